@@ -31,3 +31,15 @@ struct Rect {
   f32 x, y, w, h;
 };
 }  // namespace TB
+
+// Comparisons and scalar shifts on points, by reference. < and > are true when
+// either component compares so (not an ordering).
+inline bool operator==(const hmm_vec2& a, const hmm_vec2& b) { return a.X == b.X && a.Y == b.Y; }
+inline bool operator!=(const hmm_vec2& a, const hmm_vec2& b) { return a.X != b.X || a.Y != b.Y; }
+inline bool operator<(const hmm_vec2& a, const hmm_vec2& b) { return a.X < b.X || a.Y < b.Y; }
+inline bool operator>(const hmm_vec2& a, const hmm_vec2& b) { return a.X > b.X || a.Y > b.Y; }
+inline hmm_vec2 operator+(const hmm_vec2& v, f32 f) { return HMM_Vec2(v.X + f, v.Y + f); }
+inline hmm_vec2 operator-(const hmm_vec2& v, f32 f) { return HMM_Vec2(v.X - f, v.Y - f); }
+inline bool operator!=(const hmm_vec4& a, const hmm_vec4& b) {
+  return a.X != b.X || a.Y != b.Y || a.Z != b.Z || a.W != b.W;
+}

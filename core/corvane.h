@@ -1,0 +1,110 @@
+#pragma once
+// The instance record: the whole state of one plug-in instance (harmony
+// channels, engine tables, parameters, scales, chord presets, saved options
+// and the editor's state).
+#include <atomic>
+
+#include "base/ut_array.h"
+#include "base/ut_string.h"
+#include "base/ut_types.h"
+#include "base/ut_vector.h"
+#include "core/chord_presets.h"
+#include "core/parameters.h"
+#include "core/plugin.h"
+#include "core/scales.h"
+#include "editor/tooltip_timer.h"
+#include "vexil/vexil_context.h"
+#include "vexil/vexil_style.h"
+
+constexpr i32 HarmonyChannelCount = 4;
+constexpr i32 IntervalCount = 49;     // -24..+24 semitones
+constexpr i32 UnisonInterval = 24;    // element of the played note itself
+constexpr i32 MidiNoteCount = 128;
+constexpr i32 MidiChannelCount = 16;
+
+struct HarmonyChannel {
+  bool intervals[IntervalCount];  // element i: the chord holds interval i - 24
+  bool keyswitchOn;
+  f32 keyswitchNote;              // MIDI note 0..127 that makes this channel active
+  char keyswitchText[8];          // note text of keyswitchNote
+  char name[64];
+  bool constrainOn;               // move generated notes into key and scale
+  f32 scale;                      // scale index 0..31
+  f32 key;                        // root pitch class 0..11
+};
+
+// Ownership of one output note.
+struct OutputNote {
+  bool on;          // sounding
+  bool owned;       // started by the engine
+  i32 sourceNote;   // input note that owns it, -1 none
+};
+
+struct Corvane {
+  Corvane();
+  ~Corvane();
+  Corvane(const Corvane&) = delete;
+  Corvane& operator=(const Corvane&) = delete;
+
+  Plugin* plugin{};
+  HarmonyChannel channels[HarmonyChannelCount]{};
+  i32 activeChannel{};
+  Array<MidiMessage> outMessages{};      // produced by one engine call
+  Array<MidiMessage> pendingMessages{};  // waiting for the next block
+  std::atomic<bool> pendingBusy{};       // set while the pending list is drained
+  Array<u8> stateBuffer{};               // the last state blob written
+  i32 midiOutChannel{};                  // 1..16
+  char midiChannelText[64]{};
+  char lastChordText[128]{};
+  bool heldNotesChanged{};
+  i64 lastChordTime{};
+  i64 chordIdentifyTime{};
+  bool heldNoteAdded{};
+  i32 heldNotes[MidiNoteCount]{};        // sounding output notes, ascending
+  i32 heldNoteCount{};
+  char aboutText[1024]{};
+  VexilStyle style{};
+  bool guiNeedsInit{};
+  VexilContext gui;
+  Vexil::UserFont fontTextMeOne{};
+  Vexil::UserFont fontMontserratBlack{};
+  Vexil::UserFont fontMontserrat13{};
+  Vexil::UserFont fontMontserrat11{};
+  Vexil::UserFont fontMontserratBold{};
+  Vexil::UserFont fontMontserrat{};
+  String prefsPath{};                    // preferences folder, ending in "/"
+  i32 guiSize{};                         // 0..8
+  i32 guiTheme{};                        // 0..2
+  i32 keyboardOctave{};
+  i32 keyboardLastNote{};
+  i32 keyboardNote{};
+  TB::Rect pickerPopupRect{};
+  TooltipTimer tooltipTimer{};
+  bool errorFlag{};
+  char errorText[1024]{};
+  f32 macroStartNote{};
+  char macroStartNoteText[32]{};
+  bool macroWhiteKeysOnly{};
+  Array<ChordPreset> chordPresets{};
+  Array<i32> chordPresetSeparators{};
+  Array<const char*> factoryPresetNames{};
+  ScalePreset scales[ScaleCount]{};
+  bool scaleMask[12]{};
+  OutputNote outputNotes[MidiNoteCount]{};
+  bool inputHeld[MidiNoteCount]{};
+  bool outputHeld[MidiChannelCount][MidiNoteCount]{};
+  bool searchDown{};
+  bool retrigger{};
+  bool bypass{};
+  bool showIntervalNames{};
+  bool showKeyOnKeyboard{};
+  Parameter params[ParameterCount]{};
+};
+
+// Creates the instance of a Plugin (message 4); nothing when one exists.
+void CreateInstance(Plugin* plugin);
+// Destroys it (message 5); the Plugin's instance field is null afterwards.
+void DestroyInstance(Plugin* plugin);
+
+// Requests an editor redraw (a plain store: the audio thread calls it too).
+inline void RequestRedraw(Corvane* instance) { instance->plugin->platform.redrawRequested = 1; }

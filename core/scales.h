@@ -1,0 +1,24 @@
+#pragma once
+// The 32 scales a channel can constrain to: 28 built in, 4 user scales.
+#include "base/ut_types.h"
+
+struct Corvane;
+
+constexpr i32 ScaleCount = 32;
+constexpr i32 UserScaleCount = 4;
+constexpr i32 FirstUserScale = ScaleCount - UserScaleCount;
+
+struct ScalePreset {
+  const char* name;    // built-in name
+  bool notes[12];      // notes[i]: the pitch class i semitones above the root belongs
+  char userName[64];   // set by the user; empty for built-in scales
+};
+
+// Fills the table with the built-in scales; user scales start as natural minor.
+void InitScales(ScalePreset* scales);
+
+// Scale index of user scale i (0..3).
+i32 CustomScalePresetIndex(Corvane* instance, i32 i);
+
+// Recomputes scaleMask from the active channel's scale and key.
+void ComputeScaleMask(Corvane* instance);
