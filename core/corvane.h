@@ -9,6 +9,7 @@
 #include "base/ut_types.h"
 #include "base/ut_vector.h"
 #include "core/chord_presets.h"
+#include "core/engine.h"
 #include "core/parameters.h"
 #include "core/plugin.h"
 #include "core/scales.h"
@@ -99,6 +100,7 @@ struct Corvane {
   bool showIntervalNames{};
   bool showKeyOnKeyboard{};
   Parameter params[ParameterCount]{};
+  EngineSync engine{};  // engine exclusion and the held-notes sequence lock
 };
 
 // Creates the instance of a Plugin (message 4); nothing when one exists.
