@@ -123,7 +123,8 @@ VexilContext::VexilContext()
       dragSourceId(0),
       dragPayloadKind(0),
       dragPayloadValue(0),
-      idStack{} {
+      idStack{},
+      drawScratch{} {
   // The overlay buffer records only between Begin and End.
   overlayBuffer.recording = false;
   overlayBuffer.antiAliased = true;
@@ -149,6 +150,7 @@ VexilContext::~VexilContext() {
   popupStack.Free();
   popupsBeingBuilt.Free();
   idStack.Free();
+  drawScratch.Free();
   textEditBuffer.Free();
   // The overlay buffer and the renderer free their own storage.
 }

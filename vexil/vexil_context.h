@@ -217,6 +217,8 @@ struct VexilContext {
   i32 dragPayloadKind;
   i32 dragPayloadValue;
   Array<u32> idStack;
+  // Working list of the drawing order (End); kept to avoid allocating per frame.
+  Array<VexilWindow*> drawScratch;
 
   VexilContext();
   ~VexilContext();

@@ -45,6 +45,8 @@ bool WasWindowJustCreated(VexilContext* ctx, u32 id);
 void PickHoveredWindow(VexilContext* ctx);
 void ScrollHoveredWindowByWheel(VexilContext* ctx);
 void DrawWindows(VexilContext* ctx);
+// Draws the context's overlay buffer above every window.
+void FlushOverlay(VexilContext* ctx);
 
 }  // namespace Vexil
 
