@@ -1,0 +1,598 @@
+#include "vexil/vexil_text_input.h"
+
+#include <string.h>
+
+#include "vexil/vexil_behaviour.h"
+
+// ---------------------------------------------------------------------------
+// Text helpers. The edit buffer holds UTF-16 code units, one per i32; the
+// functions here never split a surrogate pair and never let an unpaired half
+// reach a conversion, a width measure or the clipboard.
+
+namespace {
+
+inline bool VexilTextIsHigh(i32 u) { return u >= 0xD800 && u <= 0xDBFF; }
+inline bool VexilTextIsLow(i32 u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// Bytes the character starting at units[i] takes in UTF-8 and how many units
+// it spans; an unpaired surrogate half takes 0 bytes.
+i32 VexilTextCharUTF8(const i32* units, i32 count, i32 i, char* out, i32* span) {
+  u32 c = (u32)units[i];
+  *span = 1;
+  if (VexilTextIsHigh((i32)c)) {
+    if (i + 1 >= count || !VexilTextIsLow(units[i + 1])) return 0;
+    *span = 2;
+    u32 v = (((c - 0xD800u) << 10) | ((u32)units[i + 1] - 0xDC00u)) + 0x10000u;
+    if (out) {
+      out[0] = (char)(0xF0 | (v >> 18));
+      out[1] = (char)(0x80 | ((v >> 12) & 0x3F));
+      out[2] = (char)(0x80 | ((v >> 6) & 0x3F));
+      out[3] = (char)(0x80 | (v & 0x3F));
+    }
+    return 4;
+  }
+  if (VexilTextIsLow((i32)c) || c == 0 || c > 0xFFFF) return 0;
+  if (c < 0x80) {
+    if (out) out[0] = (char)c;
+    return 1;
+  }
+  if (c < 0x800) {
+    if (out) {
+      out[0] = (char)(0xC0 | (c >> 6));
+      out[1] = (char)(0x80 | (c & 0x3F));
+    }
+    return 2;
+  }
+  if (out) {
+    out[0] = (char)(0xE0 | (c >> 12));
+    out[1] = (char)(0x80 | ((c >> 6) & 0x3F));
+    out[2] = (char)(0x80 | (c & 0x3F));
+  }
+  return 3;
+}
+
+// Decodes one UTF-8 character at s; returns its length in bytes (0 at the
+// terminator) and the code point in *cp, or -1 in *cp for an invalid
+// sequence (the length then skips just the bad lead byte).
+i32 VexilTextDecodeUTF8(const unsigned char* s, u32* cp) {
+  unsigned char b = s[0];
+  if (b == 0) return 0;
+  *cp = (u32)-1;
+  if (b < 0x80) { *cp = b; return 1; }
+  i32 n;
+  u32 v;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) { n = 2; v = b & 0x1F; }
+  else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3; v = b & 0x0F;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;  // no surrogate code points
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4; v = b & 0x07;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    return 1;
+  }
+  for (i32 k = 1; k < n; ++k) {
+    unsigned char c = s[k];
+    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return 1;  // also stops at the terminator
+    v = (v << 6) | (c & 0x3F);
+  }
+  *cp = v;
+  return n;
+}
+
+// Decodes UTF-8 into at most maxUnits units (whole characters only; invalid
+// bytes are skipped) and returns the number of units written.
+i32 VexilTextFromUTF8(const char* text, i32* units, i32 maxUnits) {
+  i32 count = 0;
+  if (!text) return 0;
+  const unsigned char* s = (const unsigned char*)text;
+  for (;;) {
+    u32 cp;
+    i32 n = VexilTextDecodeUTF8(s, &cp);
+    if (n == 0) break;
+    s += n;
+    if (cp == (u32)-1) continue;
+    if (cp >= 0x10000) {
+      if (count + 2 > maxUnits) break;
+      units[count++] = (i32)(0xD800 | ((cp - 0x10000) >> 10));
+      units[count++] = (i32)(0xDC00 | ((cp - 0x10000) & 0x3FF));
+    } else {
+      if (count + 1 > maxUnits) break;
+      units[count++] = (i32)cp;
+    }
+  }
+  return count;
+}
+
+i32* VexilTextUnits(VexilContext* ctx) {
+  if (ctx->textEditBuffer.size < Vexil::TextInputBufferUnits) ctx->textEditBuffer.Resize(Vexil::TextInputBufferUnits);
+  return ctx->textEditBuffer.data;
+}
+
+// The caller's buffer size for the input being run: insertions that would
+// not fit it (as UTF-8, terminator included) are refused.
+i32 vexilTextInputByteLimit = Vexil::TextInputBufferUnits * 4;
+
+// A position between the two halves of a pair moves to the pair's edge
+// (dir > 0: after it, else before it).
+i32 VexilTextSnap(VexilContext* ctx, i32 pos, i32 dir) {
+  i32 len = ctx->textEditLength;
+  if (pos < 0) return 0;
+  if (pos > len) return len;
+  const i32* u = VexilTextUnits(ctx);
+  if (pos > 0 && pos < len && VexilTextIsHigh(u[pos - 1]) && VexilTextIsLow(u[pos])) return dir > 0 ? pos + 1 : pos - 1;
+  return pos;
+}
+
+// stb_textedit callbacks ----------------------------------------------------
+
+int VexilTextInsert(VexilContext* ctx, int pos, const i32* chars, int n) {
+  i32 len = ctx->textEditLength;
+  if (n <= 0 || pos < 0 || pos > len || len + n + 1 > Vexil::TextInputBufferUnits) return 0;
+  i32* u = VexilTextUnits(ctx);
+  if (VexilTextSnap(ctx, pos, 1) != pos) return 0;
+  // The inserted run must be whole characters.
+  for (int i = 0; i < n; ++i) {
+    if (chars[i] <= 0 || chars[i] > 0xFFFF) return 0;
+    if (VexilTextIsHigh(chars[i])) {
+      if (i + 1 >= n || !VexilTextIsLow(chars[i + 1])) return 0;
+      ++i;
+    } else if (VexilTextIsLow(chars[i])) {
+      return 0;
+    }
+  }
+  if (Vexil::TextUnitsUTF8Length(u, len) + Vexil::TextUnitsUTF8Length(chars, n) + 1 > vexilTextInputByteLimit) return 0;
+  memmove(u + pos + n, u + pos, (size_t)(len - pos) * sizeof(i32));
+  memcpy(u + pos, chars, (size_t)n * sizeof(i32));
+  ctx->textEditLength = len + n;
+  u[ctx->textEditLength] = 0;
+  return 1;
+}
+
+void VexilTextDelete(VexilContext* ctx, int pos, int n) {
+  i32 len = ctx->textEditLength;
+  if (pos < 0 || pos >= len || n <= 0) return;
+  if (n > len - pos) n = len - pos;
+  i32* u = VexilTextUnits(ctx);
+  memmove(u + pos, u + pos + n, (size_t)(len - pos - n) * sizeof(i32));
+  ctx->textEditLength = len - n;
+  u[ctx->textEditLength] = 0;
+}
+
+}  // namespace
+
+static void VexilTextLayoutRow(StbTexteditRow* row, VexilContext* ctx, int start);
+static float VexilTextGetWidth(VexilContext* ctx, int lineStart, int i);
+
+// The project's stb_textedit, configured in vexil_textedit_config.h. Dear
+// ImGui's internal header defines its own copy's macros under the same names:
+// start from a clean slate so this file always builds the configuration above.
+#undef STB_TEXTEDIT_STRING
+#undef STB_TEXTEDIT_STRINGLEN
+#undef STB_TEXTEDIT_LAYOUTROW
+#undef STB_TEXTEDIT_GETWIDTH
+#undef STB_TEXTEDIT_GETWIDTH_NEWLINE
+#undef STB_TEXTEDIT_KEYTOTEXT
+#undef STB_TEXTEDIT_GETCHAR
+#undef STB_TEXTEDIT_NEWLINE
+#undef STB_TEXTEDIT_DELETECHARS
+#undef STB_TEXTEDIT_INSERTCHARS
+#undef STB_TEXTEDIT_IS_SPACE
+#undef STB_TEXTEDIT_KEYTYPE
+#undef STB_TEXTEDIT_K_SHIFT
+#undef STB_TEXTEDIT_K_LEFT
+#undef STB_TEXTEDIT_K_RIGHT
+#undef STB_TEXTEDIT_K_UP
+#undef STB_TEXTEDIT_K_DOWN
+#undef STB_TEXTEDIT_K_PGUP
+#undef STB_TEXTEDIT_K_PGDOWN
+#undef STB_TEXTEDIT_K_LINESTART
+#undef STB_TEXTEDIT_K_LINEEND
+#undef STB_TEXTEDIT_K_TEXTSTART
+#undef STB_TEXTEDIT_K_TEXTEND
+#undef STB_TEXTEDIT_K_DELETE
+#undef STB_TEXTEDIT_K_BACKSPACE
+#undef STB_TEXTEDIT_K_UNDO
+#undef STB_TEXTEDIT_K_REDO
+#undef STB_TEXTEDIT_K_INSERT
+#undef STB_TEXTEDIT_K_WORDLEFT
+#undef STB_TEXTEDIT_K_WORDRIGHT
+#undef STB_TEXTEDIT_K_LINESTART2
+#undef STB_TEXTEDIT_K_LINEEND2
+#undef STB_TEXTEDIT_K_TEXTSTART2
+#undef STB_TEXTEDIT_K_TEXTEND2
+#undef STB_TEXTEDIT_memmove
+
+#define STB_TEXTEDIT_STRING VexilContext
+#define STB_TEXTEDIT_STRINGLEN(ctx) ((ctx)->textEditLength)
+#define STB_TEXTEDIT_LAYOUTROW(row, ctx, start) VexilTextLayoutRow(row, ctx, start)
+#define STB_TEXTEDIT_GETWIDTH(ctx, lineStart, i) VexilTextGetWidth(ctx, lineStart, i)
+#define STB_TEXTEDIT_KEYTOTEXT(key) ((key) > 0 && (key) <= 0xFFFF ? (key) : -1)
+#define STB_TEXTEDIT_GETCHAR(ctx, i) (VexilTextUnits(ctx)[i])
+#define STB_TEXTEDIT_NEWLINE '\n'
+#define STB_TEXTEDIT_DELETECHARS(ctx, pos, n) VexilTextDelete(ctx, pos, n)
+#define STB_TEXTEDIT_INSERTCHARS(ctx, pos, chars, n) VexilTextInsert(ctx, pos, chars, n)
+#define STB_TEXTEDIT_K_LEFT 0x10000
+#define STB_TEXTEDIT_K_RIGHT 0x10001
+#define STB_TEXTEDIT_K_UP 0x10002
+#define STB_TEXTEDIT_K_DOWN 0x10003
+#define STB_TEXTEDIT_K_LINESTART 0x10004
+#define STB_TEXTEDIT_K_LINEEND 0x10005
+#define STB_TEXTEDIT_K_TEXTSTART 0x10006
+#define STB_TEXTEDIT_K_TEXTEND 0x10007
+#define STB_TEXTEDIT_K_DELETE 0x10008
+#define STB_TEXTEDIT_K_BACKSPACE 0x10009
+#define STB_TEXTEDIT_K_UNDO 0x1000A
+#define STB_TEXTEDIT_K_REDO 0x1000B
+#define STB_TEXTEDIT_K_PGUP 0x1000C
+#define STB_TEXTEDIT_K_PGDOWN 0x1000D
+#define STB_TEXTEDIT_K_SHIFT 0x20000
+#define STB_TEXTEDIT_IMPLEMENTATION
+
+#pragma push_macro("INCLUDE_STB_TEXTEDIT_H")
+#pragma push_macro("STB_TEXTEDIT_CHARTYPE")
+#pragma push_macro("STB_TEXTEDIT_POSITIONTYPE")
+#pragma push_macro("STB_TEXTEDIT_UNDOSTATECOUNT")
+#pragma push_macro("STB_TEXTEDIT_UNDOCHARCOUNT")
+#undef STB_TEXTEDIT_CHARTYPE
+#undef STB_TEXTEDIT_POSITIONTYPE
+#undef STB_TEXTEDIT_UNDOSTATECOUNT
+#undef STB_TEXTEDIT_UNDOCHARCOUNT
+#define INCLUDE_STB_TEXTEDIT_H  // the declarations came with vexil_textedit.h
+#include "vexil/vexil_textedit_config.h"
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#include <stb/stb_textedit.h>
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+// The implementation above must have been built for this state record: the
+// undo arrays have the configured sizes and hold 32-bit characters.
+static_assert(sizeof(((STB_TexteditState*)nullptr)->undostate.undo_rec) ==
+                  STB_TEXTEDIT_UNDOSTATECOUNT * sizeof(StbUndoRecord),
+              "stb_textedit undo record count");
+static_assert(sizeof(((STB_TexteditState*)nullptr)->undostate.undo_char) == STB_TEXTEDIT_UNDOCHARCOUNT * sizeof(i32),
+              "stb_textedit undo characters");
+
+#pragma pop_macro("STB_TEXTEDIT_UNDOCHARCOUNT")
+#pragma pop_macro("STB_TEXTEDIT_UNDOSTATECOUNT")
+#pragma pop_macro("STB_TEXTEDIT_POSITIONTYPE")
+#pragma pop_macro("STB_TEXTEDIT_CHARTYPE")
+#pragma pop_macro("INCLUDE_STB_TEXTEDIT_H")
+
+static void VexilTextLayoutRow(StbTexteditRow* row, VexilContext* ctx, int start) {
+  char text[512];
+  const i32* u = VexilTextUnits(ctx);
+  i32 len = ctx->textEditLength;
+  if (start < 0 || start > len) start = len;
+  i32 n = Vexil::TextUnitsToUTF8(u + start, len - start, text, (i32)sizeof(text));
+  const Vexil::UserFont* font = ctx->renderer.CurrentFont();
+  hmm_vec2 size = (font && n > 0) ? ctx->renderer.GetStringSize(font, text, n) : HMM_Vec2(0.0f, 0.0f);
+  row->x0 = 0.0f;
+  row->x1 = size.X;
+  row->baseline_y_delta = size.Y;
+  row->ymin = 0.0f;
+  row->ymax = size.Y;
+  row->num_chars = len - start;
+}
+
+static float VexilTextGetWidth(VexilContext* ctx, int lineStart, int i) {
+  i32 index = lineStart + i;
+  if (index < 0 || index >= ctx->textEditLength) return 0.0f;
+  const Vexil::UserFont* font = ctx->renderer.CurrentFont();
+  if (!font) return 0.0f;
+  // A pair's width counts on its first half; the second half adds nothing.
+  char ch[8] = {};
+  i32 span = 0;
+  if (VexilTextCharUTF8(VexilTextUnits(ctx), ctx->textEditLength, index, ch, &span) == 0) return 0.0f;
+  return ctx->renderer.GetCharWidth(font, ch);
+}
+
+namespace {
+
+void VexilTextClearState(STB_TexteditState* state) { stb_textedit_clear_state(state, 1); }
+
+void VexilTextLoad(VexilContext* ctx, const char* text) {
+  i32* u = VexilTextUnits(ctx);
+  memset(u, 0, sizeof(i32) * Vexil::TextInputBufferUnits);
+  ctx->textEditLength = VexilTextFromUTF8(text, u, Vexil::TextInputMaxUnits);
+}
+
+// Filters one typed or pasted UTF-16 unit; -1 drops it.
+i32 VexilTextFilter(i32 ch, u32 flags) {
+  if (ch <= 0 || ch > 0xFFFF) return -1;
+  if (ch >= 0xE000 && ch <= 0xF8FF) return -1;  // platforms' function-key codes
+  if (ch < 128 && ch != ' ' && (ch < 0x20 || ch > 0x7E)) return -1;
+  if (flags & VexilTextInputFlags::DecimalOnly) {
+    if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '+' || ch == '*' || ch == '/')) return -1;
+  }
+  if (flags & VexilTextInputFlags::HexOnly) {
+    if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'))) return -1;
+  }
+  if ((flags & VexilTextInputFlags::UpperCase) && ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
+  if ((flags & VexilTextInputFlags::NoBlanks) &&
+      (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r'))
+    return -1;
+  return ch;
+}
+
+// Filters units[0, n) in place, keeping surrogate pairs whole (or dropping
+// them whole); returns the new count.
+i32 VexilTextFilterRun(i32* units, i32 n, u32 flags) {
+  i32 out = 0;
+  for (i32 i = 0; i < n; ++i) {
+    i32 c = units[i];
+    if (VexilTextIsHigh(c) || VexilTextIsLow(c)) {
+      bool pair = VexilTextIsHigh(c) && i + 1 < n && VexilTextIsLow(units[i + 1]);
+      bool keep = pair && !(flags & (VexilTextInputFlags::DecimalOnly | VexilTextInputFlags::HexOnly));
+      if (keep) {
+        units[out++] = c;
+        units[out++] = units[i + 1];
+      }
+      if (pair) ++i;
+      continue;
+    }
+    c = VexilTextFilter(c, flags);
+    if (c > 0) units[out++] = c;
+  }
+  return out;
+}
+
+// Keeps the cursor and the selection on character boundaries.
+void VexilTextSnapState(VexilContext* ctx, i32 cursorDir) {
+  STB_TexteditState& st = ctx->textEditState;
+  i32 lo = st.select_start < st.select_end ? st.select_start : st.select_end;
+  i32 hi = st.select_start < st.select_end ? st.select_end : st.select_start;
+  bool startIsLo = st.select_start <= st.select_end;
+  lo = VexilTextSnap(ctx, lo, -1);
+  hi = VexilTextSnap(ctx, hi, 1);
+  st.select_start = startIsLo ? lo : hi;
+  st.select_end = startIsLo ? hi : lo;
+  st.cursor = VexilTextSnap(ctx, st.cursor, cursorDir);
+}
+
+int VexilTextLocate(VexilContext* ctx, TB::Rect rect) {
+  // One line: the height of the click does not matter, only how far along it is.
+  int c = stb_text_locate_coord(ctx, ctx->io.mousePos.X - rect.x, 0.0f);
+  return VexilTextSnap(ctx, c, 1);
+}
+
+void VexilTextWriteBack(VexilContext* ctx, char* buffer, int bufferSize, bool* changed) {
+  char text[Vexil::TextInputBufferUnits * 4];
+  i32 n = Vexil::TextUnitsToUTF8(VexilTextUnits(ctx), ctx->textEditLength, text, (i32)sizeof(text));
+  if (!buffer || n < 0 || n + 1 > bufferSize) {
+    *changed = false;  // nothing reached the caller: no change to report
+    return;
+  }
+  memcpy(buffer, text, (size_t)n + 1);
+}
+
+i32 vexilTextPasteUnits[4096];
+char vexilTextCopyBytes[4096];
+
+}  // namespace
+
+namespace Vexil {
+
+i32 TextUnitsUTF8Length(const i32* units, i32 count) {
+  i32 total = 0;
+  for (i32 i = 0; i < count;) {
+    i32 span = 1;
+    total += VexilTextCharUTF8(units, count, i, nullptr, &span);
+    i += span;
+  }
+  return total;
+}
+
+i32 TextUnitsToUTF8(const i32* units, i32 count, char* out, i32 size) {
+  if (!out || size <= 0) return -1;
+  i32 used = 0;
+  for (i32 i = 0; i < count;) {
+    char ch[4];
+    i32 span = 1;
+    i32 n = VexilTextCharUTF8(units, count, i, ch, &span);
+    if (used + n + 1 > size) {
+      out[0] = 0;
+      return -1;
+    }
+    memcpy(out + used, ch, (size_t)n);
+    used += n;
+    i += span;
+  }
+  out[used] = 0;
+  return used;
+}
+
+void SetTextInputFocus(VexilContext* ctx, u32 id, const char* text) {
+  if (id == 0) {
+    ctx->focusedTextInput = 0;
+    VexilTextClearState(&ctx->textEditState);
+    VexilTextLoad(ctx, nullptr);
+    return;
+  }
+  if (id == ctx->focusedTextInput) return;
+  ctx->focusedTextInput = id;
+  VexilTextClearState(&ctx->textEditState);
+  VexilTextLoad(ctx, text);
+  ctx->caretVisible = true;
+  ctx->caretBlinkAtMs = ctx->nowMs + (i64)(ctx->caretBlinkInterval * 1000.0f);
+}
+
+void SetVexilTextEditState(VexilContext* ctx, const char* text) {
+  VexilTextClearState(&ctx->textEditState);
+  VexilTextLoad(ctx, text);
+}
+
+bool TextInputJustFocused(VexilContext* ctx, u32 id) {
+  return ctx->focusedTextInput == id && ctx->focusedTextInput != ctx->focusedTextInputPrev;
+}
+
+bool TextInputJustFocused(VexilContext* ctx) { return ctx->focusedTextInput != ctx->focusedTextInputPrev; }
+
+bool TextInputHasFocus(VexilContext* ctx, u32 id) { return ctx->focusedTextInput == id; }
+
+bool SingleLineTextInput(VexilContext* ctx, TB::Rect rect, u32 id, VexilTextInputResult* result, char* buffer,
+                         int bufferSize, u32 flags, u32 buttonFlags) {
+  if (!ctx || id == 0) return false;
+  if (!buffer) bufferSize = 0;
+  const char* initial = buffer ? buffer : "";
+  VexilIO& io = ctx->io;
+  STB_TexteditState& st = ctx->textEditState;
+  i32 cursorAtStart = st.cursor;
+
+  if (ctx->focusNextTextInput) {
+    ctx->focusNextTextInput = false;
+    SetTextInputFocus(ctx, id, initial);
+  }
+  if (ctx->focusedTextInput != id) {
+    if (ButtonBehavior(ctx, rect, id + 1, buttonFlags)) SetTextInputFocus(ctx, id, initial);
+    if (ctx->focusedTextInput != id) return false;
+  }
+
+  // Mouse: place the cursor on a press, select by dragging.
+  if (ctx->nextActiveItem.id != id + 1) {
+    bool hot = SetHot(ctx, rect, id, false, false);
+    bool grab = false;
+    if (hot && io.mouseDown[0]) {
+      SetActiveID(ctx, id, VexilActiveItemType::Widget, false);
+      ctx->buttonRepeatAtMs = 0;
+      grab = true;
+    }
+    if (ctx->activeItem.id == id && !io.mouseDown[0]) ReleaseActiveIDOnMouseUp(ctx, id);
+    if (grab) {
+      int c = VexilTextLocate(ctx, rect);
+      st.cursor = st.select_start = st.select_end = c;
+      st.has_preferred_x = 0;
+    }
+    if (ctx->activeItem.id == id) {
+      if (io.mouseDown[0]) {
+        int c = VexilTextLocate(ctx, rect);
+        if (st.select_start == st.select_end) st.select_start = st.cursor;
+        st.select_end = c;
+        st.cursor = c;
+      } else {
+        ReleaseActiveID(ctx);
+      }
+    }
+  }
+
+  // A press on anything else ends the editing.
+  u32 active = ctx->activeItem.id;
+  if (active != 0 && active != id && active != id + 1) {
+    SetTextInputFocus(ctx, 0, nullptr);
+    return false;
+  }
+
+  vexilTextInputByteLimit = bufferSize;
+  VexilTextSnapState(ctx, 1);
+  bool changed = false;
+  bool shift = io.keyShift;
+  if (IsKeyPressed(ctx, VexilKey::Backspace)) {
+    if (st.select_start == st.select_end) {
+      i32 c = st.cursor;
+      if (VexilTextSnap(ctx, c - 1, -1) != c - 1) { st.select_start = c - 2; st.select_end = c; }
+    }
+    stb_textedit_key(ctx, &st, STB_TEXTEDIT_K_BACKSPACE);
+    changed = true;
+  } else if (IsKeyPressed(ctx, VexilKey::Delete)) {
+    if (st.select_start == st.select_end) {
+      i32 c = st.cursor;
+      if (VexilTextSnap(ctx, c + 1, 1) != c + 1) { st.select_start = c; st.select_end = c + 2; }
+    }
+    stb_textedit_key(ctx, &st, STB_TEXTEDIT_K_DELETE);
+    changed = true;
+  } else if (IsKeyPressed(ctx, VexilKey::Left)) {
+    stb_textedit_key(ctx, &st, STB_TEXTEDIT_K_LEFT | (shift ? STB_TEXTEDIT_K_SHIFT : 0));
+    VexilTextSnapState(ctx, -1);
+  } else if (IsKeyPressed(ctx, VexilKey::Right)) {
+    stb_textedit_key(ctx, &st, STB_TEXTEDIT_K_RIGHT | (shift ? STB_TEXTEDIT_K_SHIFT : 0));
+    VexilTextSnapState(ctx, 1);
+  } else if (IsKeyPressed(ctx, VexilKey::Home)) {
+    stb_textedit_key(ctx, &st, STB_TEXTEDIT_K_LINESTART | (shift ? STB_TEXTEDIT_K_SHIFT : 0));
+  } else if (IsKeyPressed(ctx, VexilKey::End)) {
+    stb_textedit_key(ctx, &st, STB_TEXTEDIT_K_LINEEND | (shift ? STB_TEXTEDIT_K_SHIFT : 0));
+  } else if (IsKeyPressed(ctx, VexilKey::Tab) && (flags & VexilTextInputFlags::TabToNext) && !ctx->tabHandled) {
+    ctx->focusNextTextInput = true;
+    ctx->tabHandled = true;
+  } else if (IsKeyPressed(ctx, VexilKey::V) && io.keyCommand) {
+    if (io.getClipboard) {
+      const char* clip = io.getClipboard(ctx->userData);
+      i32 n = VexilTextFromUTF8(clip, vexilTextPasteUnits, (i32)(sizeof(vexilTextPasteUnits) / sizeof(i32)));
+      // Pasted text obeys the field's filter like typed text does.
+      n = VexilTextFilterRun(vexilTextPasteUnits, n, flags);
+      if (n > 0) stb_textedit_paste(ctx, &st, vexilTextPasteUnits, n);
+      changed = true;
+    }
+  } else if ((IsKeyPressed(ctx, VexilKey::C) || IsKeyPressed(ctx, VexilKey::X)) && io.keyCommand) {
+    if (io.setClipboard && st.select_start != st.select_end) {
+      i32 s = st.select_start < st.select_end ? st.select_start : st.select_end;
+      i32 e = st.select_start < st.select_end ? st.select_end : st.select_start;
+      TextUnitsToUTF8(VexilTextUnits(ctx) + s, e - s, vexilTextCopyBytes, (i32)sizeof(vexilTextCopyBytes));
+      io.setClipboard(ctx->userData, vexilTextCopyBytes);
+      if (IsKeyPressed(ctx, VexilKey::X)) {
+        stb_textedit_cut(ctx, &st);
+        changed = true;
+      }
+    }
+  } else if (IsKeyPressed(ctx, VexilKey::A) && io.keyCommand) {
+    st.select_start = 0;
+    st.select_end = st.cursor = ctx->textEditLength;
+  }
+
+  // Typed characters; a surrogate pair is inserted as one character or not at all.
+  if (io.typedChars[0] != 0 && !io.keyCommand && ctx->textEditLength + 1 < bufferSize) {
+    const i32 count = (i32)(sizeof(io.typedChars) / sizeof(io.typedChars[0]));
+    for (i32 i = 0; i < count && io.typedChars[i] != 0; ++i) {
+      i32 c = io.typedChars[i];
+      if (VexilTextIsHigh(c) || VexilTextIsLow(c)) {
+        if (VexilTextIsHigh(c) && i + 1 < count && VexilTextIsLow(io.typedChars[i + 1])) {
+          i32 pair[2] = {c, io.typedChars[i + 1]};
+          if (VexilTextFilterRun(pair, 2, flags) == 2) stb_textedit_paste(ctx, &st, pair, 2);
+          ++i;
+        }
+        continue;
+      }
+      c = VexilTextFilter(c, flags);
+      if (c > 0) stb_textedit_key(ctx, &st, c);
+    }
+    changed = true;
+  }
+  VexilTextSnapState(ctx, 1);
+  if (changed) VexilTextWriteBack(ctx, buffer, bufferSize, &changed);
+
+  // Caret: blinks while the cursor rests, shows at once when it moves.
+  i64 blinkMs = (i64)(ctx->caretBlinkInterval * 1000.0f);
+  if (st.cursor == cursorAtStart) {
+    if (ctx->nowMs > ctx->caretBlinkAtMs) {
+      ctx->caretVisible = !ctx->caretVisible;
+      ctx->caretBlinkAtMs = ctx->nowMs + blinkMs;
+    }
+  } else {
+    ctx->caretVisible = true;
+    ctx->caretBlinkAtMs = ctx->nowMs + blinkMs;
+  }
+  AbsSetRedrawAtTime(ctx, ctx->caretBlinkAtMs);
+
+  if (result) {
+    result->cursor = st.cursor;
+    result->selectionStart = st.select_start < st.select_end ? st.select_start : st.select_end;
+    result->selectionEnd = st.select_start < st.select_end ? st.select_end : st.select_start;
+    result->caretVisible = ctx->caretVisible && io.windowActive;
+  }
+
+  if (IsKeyPressed(ctx, VexilKey::Enter)) {
+    SetTextInputFocus(ctx, 0, nullptr);
+    return changed || (flags & VexilTextInputFlags::CommitOnEnter);
+  }
+  return (flags & VexilTextInputFlags::CommitOnEnter) ? false : changed;
+}
+
+}  // namespace Vexil
