@@ -46,6 +46,9 @@ struct Renderer {
   bool initialised = false;
   Array<UserFontConfig> pendingFonts = {};
   bool fontsDirty = false;
+  // Handles filled by the last font build: their fonts are forgotten when the
+  // atlas that holds them is cleared, so no handle points at a freed font.
+  Array<UserFont*> builtFonts = {};
 
   Renderer() = default;
   ~Renderer();
