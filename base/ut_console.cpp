@@ -5,6 +5,7 @@
 
 #include "base/ut_memory.h"
 #include "base/ut_sprintf.h"
+#include "vexil/vexil_context.h"
 
 Console globalConsole;
 
@@ -51,7 +52,6 @@ void Console::LogText(const char* format, ...) {
 
   std::lock_guard<std::mutex> guard(lock);
   ConsoleAddLocked(this, buffer);
-  // No part of this system attaches a window to a console; the scrolling of
-  // an attached one belongs to whoever attaches it.
+  if (window) window->scroll.Y = window->maxScroll.Y;
   newText = true;
 }

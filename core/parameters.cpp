@@ -1,0 +1,243 @@
+#include "core/parameters.h"
+
+#include <math.h>
+#include <string.h>
+
+#include "base/ut_sprintf.h"
+#include "core/corvane.h"
+#include "core/note_text.h"
+
+i32 ClampedInt(f32 value, i32 lo, i32 hi) {
+  if (!(value >= (f32)lo)) return lo;  // also NaN
+  if (value >= (f32)hi) return hi;
+  return (i32)value;
+}
+
+static f32 ParamClampedFloat(f32 value, f32 lo, f32 hi) {
+  if (!(value >= lo)) return lo;  // also NaN
+  if (value > hi) return hi;
+  return value;
+}
+
+static f32 ParamPower(const Parameter* parameter) { return parameter->power > 0.0f ? parameter->power : 1.0f; }
+
+f32 ParamNormalisedToValue(const Parameter* parameter, f32 normalised) {
+  f32 n = ParamClampedFloat(normalised, 0.0f, 1.0f);
+  f32 power = ParamPower(parameter);
+  f32 shaped = power == 1.0f ? n : powf(n, power);
+  return parameter->min + (parameter->max - parameter->min) * shaped;
+}
+
+f32 ParamValueToNormalised(const Parameter* parameter, f32 value) {
+  f32 range = parameter->max - parameter->min;
+  if (range == 0.0f) return 0.0f;
+  f32 t = ParamClampedFloat((value - parameter->min) / range, 0.0f, 1.0f);
+  f32 power = ParamPower(parameter);
+  return power == 1.0f ? t : powf(t, 1.0f / power);
+}
+
+void SetParamNormalised(Parameter* parameter, f32 normalised) {
+  parameter->value = ParamNormalisedToValue(parameter, normalised);
+  parameter->normalised = ParamClampedFloat(normalised, 0.0f, 1.0f);
+}
+
+void SetParamValue(Parameter* parameter, f32 value) {
+  parameter->value = value;
+  parameter->normalised = ParamValueToNormalised(parameter, value);
+}
+
+namespace {
+
+void ParamFill(Parameter* parameter, u32 index, u32 group, u32 kind, u32 slot, f32 min, f32 max) {
+  memset(parameter, 0, sizeof(*parameter));
+  parameter->index = index;
+  parameter->group = group;
+  parameter->kind = kind;
+  parameter->slot = slot;
+  parameter->min = min;
+  parameter->max = max;
+  parameter->power = 1.0f;
+  parameter->enabled = true;
+}
+
+void ParamNames(Parameter* parameter, const char* shortPrefix, const char* shortName, const char* longPrefix,
+                const char* longName, const char* idName) {
+  stbsp_snprintf(parameter->shortName, (int)sizeof(parameter->shortName), "%s%s", shortPrefix, shortName);
+  stbsp_snprintf(parameter->longName, (int)sizeof(parameter->longName), "%s%s", longPrefix, longName);
+  stbsp_snprintf(parameter->id, (int)sizeof(parameter->id), "%s%s", shortPrefix, idName);
+}
+
+void ParamDefaults(Parameter* parameter, f32 initial, f32 defaultNormalised, f32 defaultValue) {
+  SetParamValue(parameter, initial);
+  parameter->defaultNormalised = defaultNormalised;
+  parameter->defaultValue = defaultValue;
+}
+
+}  // namespace
+
+void BuildParameterTable(Corvane* instance) {
+  Parameter* p = instance->params;
+  ParamFill(&p[0], 0, ParamGroup_Global, GlobalParam_Bypass, 0, 0, 1);
+  ParamNames(&p[0], "", "Bypass", "", "Master Bypass", "Byp");
+  ParamDefaults(&p[0], 0, 0, 0);
+  ParamFill(&p[1], 1, ParamGroup_Global, GlobalParam_ActiveChannel, 0, 0, 3);
+  ParamNames(&p[1], "", "Chanl", "", "Active Harmony Channel", "Channel");
+  ParamDefaults(&p[1], 0, 0, 0);
+  ParamFill(&p[2], 2, ParamGroup_Global, GlobalParam_MidiChannel, 0, 1, 16);
+  ParamNames(&p[2], "", "MidiCh", "", "MIDI Channel", "MidiCh");
+  ParamDefaults(&p[2], 1, 0, 1);
+
+  static const f32 keyswitchNotes[HarmonyChannelCount] = {36, 38, 40, 41};
+  static const f32 scales[HarmonyChannelCount] = {0, 1, 5, 8};
+  static const f32 keys[HarmonyChannelCount] = {0, 0, 3, 6};
+  for (i32 n = 0; n < HarmonyChannelCount; ++n) {
+    char shortPrefix[8], longPrefix[12];
+    stbsp_snprintf(shortPrefix, (int)sizeof(shortPrefix), "Hm%d", n);
+    stbsp_snprintf(longPrefix, (int)sizeof(longPrefix), "Slot%d: ", n + 1);
+    u32 slot = (u32)n;
+
+    Parameter* keyOn = &p[ChannelParamIndex(n, ChannelParam_KeyswitchOn)];
+    ParamFill(keyOn, (u32)(keyOn - p), ParamGroup_Channel, ChannelParam_KeyswitchOn, slot, 0, 1);
+    ParamNames(keyOn, shortPrefix, "KeyOn", longPrefix, "Keyswitch On", "KeyOn");
+    ParamDefaults(keyOn, 1, 1, 1);
+
+    Parameter* keysw = &p[ChannelParamIndex(n, ChannelParam_KeyswitchNote)];
+    ParamFill(keysw, (u32)(keysw - p), ParamGroup_Channel, ChannelParam_KeyswitchNote, slot, 0, 127);
+    ParamNames(keysw, shortPrefix, "Keysw", longPrefix, "Keyswitch Note", "Keyswitch");
+    ParamDefaults(keysw, keyswitchNotes[n], 0, 0);
+
+    Parameter* scale = &p[ChannelParamIndex(n, ChannelParam_Scale)];
+    ParamFill(scale, (u32)(scale - p), ParamGroup_Channel, ChannelParam_Scale, slot, 0, 31);
+    ParamNames(scale, shortPrefix, "Scale", longPrefix, "Constrain Scale", "Scale");
+    ParamDefaults(scale, scales[n], 0, 0);
+
+    Parameter* key = &p[ChannelParamIndex(n, ChannelParam_Key)];
+    ParamFill(key, (u32)(key - p), ParamGroup_Channel, ChannelParam_Key, slot, 0, 11);
+    ParamNames(key, shortPrefix, "Key", longPrefix, "Constrain Key", "Key");
+    ParamDefaults(key, keys[n], 0, 0);
+
+    Parameter* cnOn = &p[ChannelParamIndex(n, ChannelParam_ConstrainOn)];
+    ParamFill(cnOn, (u32)(cnOn - p), ParamGroup_Channel, ChannelParam_ConstrainOn, slot, 0, 1);
+    // "Constrian" is the name hosts have always seen; automation lanes use it.
+    ParamNames(cnOn, shortPrefix, "CnOn", longPrefix, "Constrian On", "ConsOn");
+    ParamDefaults(cnOn, 1, 1, 1);
+  }
+}
+
+void OnParamChange(Corvane* instance, Parameter* parameter) {
+  if (!instance || !parameter) return;
+  RequestRedraw(instance);
+  f32 value = parameter->value;
+
+  if (parameter->group == ParamGroup_Global) {
+    switch (parameter->kind) {
+      case GlobalParam_Bypass:
+        instance->bypass = value >= 0.5f;
+        break;
+      case GlobalParam_ActiveChannel:
+        instance->activeChannel = ClampedInt(value, 0, HarmonyChannelCount - 1);
+        ComputeScaleMask(instance);
+        break;
+      case GlobalParam_MidiChannel:
+        instance->midiOutChannel = ClampedInt(value, 1, MidiChannelCount);
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  if (parameter->group != ParamGroup_Channel || parameter->slot >= (u32)HarmonyChannelCount) return;
+
+  HarmonyChannel& channel = instance->channels[parameter->slot];
+  switch (parameter->kind) {
+    case ChannelParam_KeyswitchOn:
+      channel.keyswitchOn = value >= 0.5f;
+      break;
+    case ChannelParam_KeyswitchNote:
+      // Saved state or a host may hold any number: the engine compares the note
+      // and the editor indexes the keyboard with it, so keep it a MIDI note.
+      channel.keyswitchNote = ParamClampedFloat(value, 0.0f, 127.0f);
+      NoteText(channel.keyswitchText, (i32)sizeof(channel.keyswitchText), (i32)channel.keyswitchNote);
+      break;
+    case ChannelParam_Scale:
+      channel.scale = ParamClampedFloat(value, 0.0f, (f32)(ScaleCount - 1));
+      ComputeScaleMask(instance);
+      break;
+    case ChannelParam_Key:
+      channel.key = ParamClampedFloat(value, 0.0f, 11.0f);
+      ComputeScaleMask(instance);
+      break;
+    case ChannelParam_ConstrainOn:
+      channel.constrainOn = value >= 0.5f;
+      ComputeScaleMask(instance);
+      break;
+    default:
+      break;
+  }
+}
+
+static void ParamCopyText(char* buffer, i32 length, const char* text) {
+  if (!buffer || length <= 0) return;
+  stbsp_snprintf(buffer, length, "%s", text);
+}
+
+void ParamToText(Corvane* instance, Parameter* parameter, char* buffer, i32 length) {
+  if (!instance || !parameter || !buffer || length <= 0) return;
+  f32 value = parameter->value;
+  char text[16];
+  if (parameter->group == ParamGroup_Global) {
+    switch (parameter->kind) {
+      case GlobalParam_Bypass:
+        ParamCopyText(buffer, length, value >= 0.5f ? "On" : "Off");
+        break;
+      case GlobalParam_ActiveChannel:
+      case GlobalParam_MidiChannel: {
+        // The number the instance applies: the value within its range.
+        i32 lo = ClampedInt(parameter->min, -1000, 1000), hi = ClampedInt(parameter->max, -1000, 1000);
+        stbsp_snprintf(buffer, length, "%d", ClampedInt(value, lo, hi));
+        break;
+      }
+      default:
+        break;
+    }
+    return;
+  }
+  if (parameter->group != ParamGroup_Channel) return;
+  switch (parameter->kind) {
+    case ChannelParam_KeyswitchOn:
+    case ChannelParam_ConstrainOn:
+      ParamCopyText(buffer, length, value >= 0.5f ? "On" : "Off");
+      break;
+    case ChannelParam_KeyswitchNote:
+      ParamCopyText(buffer, length, NoteText(text, (i32)sizeof(text), ClampedInt(value, 0, 127)));
+      break;
+    case ChannelParam_Scale: {
+      const ScalePreset& scale = instance->scales[ClampedInt(value, 0, ScaleCount - 1)];
+      if (scale.userName[0])
+        stbsp_snprintf(buffer, length, "%.*s", (int)sizeof(scale.userName) - 1, scale.userName);
+      else
+        ParamCopyText(buffer, length, scale.name ? scale.name : "");
+      break;
+    }
+    case ChannelParam_Key:
+      ParamCopyText(buffer, length, keyNames[ClampedInt(value, 0, 11)]);
+      break;
+    default:
+      break;
+  }
+}
+
+const char* GetScaleName(Corvane* instance, i32 i) {
+  static char userScaleName[128];
+  if (!instance || i < 0 || i >= ScaleCount) return "";
+  const ScalePreset& scale = instance->scales[i];
+  if (!scale.userName[0] && i < FirstUserScale) return scale.name ? scale.name : "";
+  // User names come from saved state: never read past their 64 bytes.
+  const char* prefix = i >= FirstUserScale ? "[User] " : "";
+  if (scale.userName[0])
+    stbsp_snprintf(userScaleName, (int)sizeof(userScaleName), "%s%.*s", prefix, (int)sizeof(scale.userName) - 1,
+                   scale.userName);
+  else
+    stbsp_snprintf(userScaleName, (int)sizeof(userScaleName), "%s%s", prefix, scale.name ? scale.name : "");
+  return userScaleName;
+}
