@@ -8,6 +8,9 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #endif
+// Aligned accesses only: unaligned word copies are undefined behaviour and
+// trap on some processors.
+#define STB_SPRINTF_NOUNALIGNED
 #define STB_SPRINTF_IMPLEMENTATION
 #include <stb/stb_sprintf.h>
 #undef STB_SPRINTF_IMPLEMENTATION
