@@ -231,3 +231,37 @@ TEST(PluginLifecycleTest, SetPresetDoesNothing) {
   for (i32 i = 0; i < ParameterCount; ++i) EXPECT_EQ(PluginCallback_GetParameterValue(plugin, i), before[i]);
   PluginCallback_Destroy(plugin);
 }
+
+TEST(PluginLifecycleTest, MidiAndBlockCallbacksWithoutAnInstanceDoNothing) {
+  FakeHost::Reset();
+  Plugin* plugin = PluginCallback_Create();
+  const MidiMessage noteOn = {0, 0x90, 60, 100};
+  const MidiMessage noteOff = {5, 0x80, 60, 0};
+  auto feed = [&] {
+    PluginCallback_ProcessMidi(plugin, &noteOn);
+    PluginCallback_ProcessBlock(plugin);
+    PluginCallback_ProcessMidi(plugin, &noteOff);
+    PluginCallback_ProcessBlock(plugin);
+  };
+  feed();  // before the create message
+  EXPECT_TRUE(FakeHost::Calls().empty());
+  EXPECT_EQ(plugin->platform.redrawRequested, 0);
+
+  PluginCallback_MessageProc(plugin, PluginMessage_CreateInstance);
+  PluginCallback_ProcessMidi(plugin, &noteOn);
+  PluginCallback_ProcessBlock(plugin);
+  EXPECT_FALSE(FakeHost::SentMidi().empty());  // the same calls do work with an instance
+  PluginCallback_ProcessMidi(plugin, &noteOff);
+  PluginCallback_ProcessBlock(plugin);
+  PluginCallback_MessageProc(plugin, PluginMessage_DestroyInstance);
+
+  FakeHost::Reset();
+  plugin->platform.redrawRequested = 0;
+  feed();  // after the destroy message
+  EXPECT_TRUE(FakeHost::Calls().empty());
+  EXPECT_EQ(plugin->platform.redrawRequested, 0);
+
+  PluginCallback_ProcessMidi(nullptr, &noteOn);
+  PluginCallback_ProcessBlock(nullptr);
+  PluginCallback_Destroy(plugin);
+}
