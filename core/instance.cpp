@@ -79,7 +79,7 @@ void CreateInstance(Plugin* plugin) {
   instance->prefsPath.Set(prefs);
   // The configuration file is read here.
 
-#if defined(CORVANE_VST2)
+#if defined(CORVANE_BUILD_VST2_MAC) || defined(CORVANE_BUILD_VST2_WIN)
   // Hosts like to be asked who they are; the answers are not kept.
   Plugin_GetHostVendorName(plugin);
   Plugin_GetHostProductName(plugin);

@@ -87,40 +87,35 @@ void BuildParameterTable(Corvane* instance) {
   ParamNames(&p[2], "", "MidiCh", "", "MIDI Channel", "MidiCh");
   ParamDefaults(&p[2], 1, 0, 1);
 
-  static const f32 keyswitchNotes[HarmonyChannelCount] = {36, 38, 40, 41};
-  static const f32 scales[HarmonyChannelCount] = {0, 1, 5, 8};
-  static const f32 keys[HarmonyChannelCount] = {0, 0, 3, 6};
+  // The five parameters of each channel, in table order.
+  struct ChannelParamSpec {
+    ChannelParameterKind kind;
+    const char* shortName;
+    const char* longName;
+    const char* id;
+    f32 max;
+    f32 initial[HarmonyChannelCount];
+    f32 defaultNormalised, defaultValue;
+  };
+  // "Constrian" is the name hosts have always seen; automation lanes use it.
+  static const ChannelParamSpec channelParams[ParamIndex_PerChannel] = {
+      {ChannelParam_KeyswitchOn, "KeyOn", "Keyswitch On", "KeyOn", 1, {1, 1, 1, 1}, 1, 1},
+      {ChannelParam_KeyswitchNote, "Keysw", "Keyswitch Note", "Keyswitch", 127, {36, 38, 40, 41}, 0, 0},
+      {ChannelParam_Scale, "Scale", "Constrain Scale", "Scale", 31, {0, 1, 5, 8}, 0, 0},
+      {ChannelParam_Key, "Key", "Constrain Key", "Key", 11, {0, 0, 3, 6}, 0, 0},
+      {ChannelParam_ConstrainOn, "CnOn", "Constrian On", "ConsOn", 1, {1, 1, 1, 1}, 1, 1},
+  };
   for (i32 n = 0; n < HarmonyChannelCount; ++n) {
     char shortPrefix[8], longPrefix[12];
     stbsp_snprintf(shortPrefix, (int)sizeof(shortPrefix), "Hm%d", n);
     stbsp_snprintf(longPrefix, (int)sizeof(longPrefix), "Slot%d: ", n + 1);
-    u32 slot = (u32)n;
-
-    Parameter* keyOn = &p[ChannelParamIndex(n, ChannelParam_KeyswitchOn)];
-    ParamFill(keyOn, (u32)(keyOn - p), ParamGroup_Channel, ChannelParam_KeyswitchOn, slot, 0, 1);
-    ParamNames(keyOn, shortPrefix, "KeyOn", longPrefix, "Keyswitch On", "KeyOn");
-    ParamDefaults(keyOn, 1, 1, 1);
-
-    Parameter* keysw = &p[ChannelParamIndex(n, ChannelParam_KeyswitchNote)];
-    ParamFill(keysw, (u32)(keysw - p), ParamGroup_Channel, ChannelParam_KeyswitchNote, slot, 0, 127);
-    ParamNames(keysw, shortPrefix, "Keysw", longPrefix, "Keyswitch Note", "Keyswitch");
-    ParamDefaults(keysw, keyswitchNotes[n], 0, 0);
-
-    Parameter* scale = &p[ChannelParamIndex(n, ChannelParam_Scale)];
-    ParamFill(scale, (u32)(scale - p), ParamGroup_Channel, ChannelParam_Scale, slot, 0, 31);
-    ParamNames(scale, shortPrefix, "Scale", longPrefix, "Constrain Scale", "Scale");
-    ParamDefaults(scale, scales[n], 0, 0);
-
-    Parameter* key = &p[ChannelParamIndex(n, ChannelParam_Key)];
-    ParamFill(key, (u32)(key - p), ParamGroup_Channel, ChannelParam_Key, slot, 0, 11);
-    ParamNames(key, shortPrefix, "Key", longPrefix, "Constrain Key", "Key");
-    ParamDefaults(key, keys[n], 0, 0);
-
-    Parameter* cnOn = &p[ChannelParamIndex(n, ChannelParam_ConstrainOn)];
-    ParamFill(cnOn, (u32)(cnOn - p), ParamGroup_Channel, ChannelParam_ConstrainOn, slot, 0, 1);
-    // "Constrian" is the name hosts have always seen; automation lanes use it.
-    ParamNames(cnOn, shortPrefix, "CnOn", longPrefix, "Constrian On", "ConsOn");
-    ParamDefaults(cnOn, 1, 1, 1);
+    for (const ChannelParamSpec& spec : channelParams) {
+      i32 index = ChannelParamIndex(n, spec.kind);
+      Parameter* parameter = &p[index];
+      ParamFill(parameter, (u32)index, ParamGroup_Channel, spec.kind, (u32)n, 0, spec.max);
+      ParamNames(parameter, shortPrefix, spec.shortName, longPrefix, spec.longName, spec.id);
+      ParamDefaults(parameter, spec.initial[n], spec.defaultNormalised, spec.defaultValue);
+    }
   }
 }
 
