@@ -124,7 +124,8 @@ VexilContext::VexilContext()
       dragPayloadKind(0),
       dragPayloadValue(0),
       idStack{},
-      drawScratch{} {
+      drawScratch{},
+      rightClickFollowId(0) {
   // The overlay buffer records only between Begin and End.
   overlayBuffer.recording = false;
   overlayBuffer.antiAliased = true;

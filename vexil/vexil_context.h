@@ -219,6 +219,9 @@ struct VexilContext {
   Array<u32> idStack;
   // Working list of the drawing order (End); kept to avoid allocating per frame.
   Array<VexilWindow*> drawScratch;
+  // The right-click popup that follows the mouse while the right button is
+  // held (its item stops being hot once the popup has the focus).
+  u32 rightClickFollowId;
 
   VexilContext();
   ~VexilContext();

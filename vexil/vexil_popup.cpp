@@ -68,10 +68,13 @@ bool BeginPopup(VexilContext* ctx, u32 id, TB::Rect rect, u32 flags) { return Be
 
 bool BeginRightClickPopup(VexilContext* ctx, u32 itemId, u32 popupId, TB::Rect& rect, const char* name) {
   // Reopened every frame while the button is held, so the popup follows the
-  // mouse and shows after the release.
-  if (ctx->hotId == itemId && ctx->io.mouseDown[1]) {
+  // mouse and shows after the release. Once open it has the focus and the
+  // item is no longer hot, so the hold itself keeps it following.
+  if (!ctx->io.mouseDown[1]) {
+    if (ctx->rightClickFollowId == popupId) ctx->rightClickFollowId = 0;
+  } else if (ctx->hotId == itemId || (ctx->rightClickFollowId == popupId && IsPopupOpen(ctx, popupId))) {
     rect = TB::Rect{ctx->io.mousePos.X, ctx->io.mousePos.Y, 0, 0};
-    OpenPopup(ctx, popupId);
+    if (OpenPopup(ctx, popupId)) ctx->rightClickFollowId = popupId;
   }
   VexilWindow* popup = PopupAtDepth(ctx);
   if (!popup || popup->id != popupId) return false;
