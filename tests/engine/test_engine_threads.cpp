@@ -1,0 +1,177 @@
+// The engine between threads: no caller waits for another, nothing is lost,
+// notes stay balanced, and the editor never sees a torn held-notes list.
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <map>
+#include <thread>
+
+#include "tests/engine/engine_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using EngineThreads = EngineFixture;
+
+// Runs f on another thread and tells whether it finished within the time;
+// a call that waits for a busy flag that is never cleared would not.
+template <typename F>
+bool FinishesPromptly(F f) {
+  std::packaged_task<void()> task(f);
+  std::future<void> done = task.get_future();
+  std::thread thread(std::move(task));
+  bool finished = done.wait_for(5s) == std::future_status::ready;
+  thread.detach();
+  return finished;
+}
+
+TEST_F(EngineThreads, CallerFindingTheEngineBusyLeavesItsMessageQueued) {
+  cv->engine.busy = true;  // another thread is inside the engine
+  EXPECT_TRUE(FinishesPromptly([&] {
+    Send(0x90, 60, 100);
+    Send(0x80, 60, 0);
+    PluginCallback_ProcessBlock(plugin);
+  }));
+  EXPECT_EQ(DescribeMidi(Block()), "");
+  EXPECT_FALSE(cv->outputNotes[60].on) << "the queued note-on has not run yet";
+  cv->engine.busy = false;
+  // The next block works the queue off, in order.
+  EXPECT_EQ(DescribeMidi(Block()), "90 3C 64 | 90 3F 64 | 90 43 64 | 80 3C 00 | 80 3F 00 | 80 43 00");
+}
+
+TEST_F(EngineThreads, MessagesStayWhileThePendingListIsInUse) {
+  cv->pendingBusy = true;  // a drain is handing the list to the host
+  EXPECT_TRUE(FinishesPromptly([&] {
+    Send(0x90, 60, 100);
+    PluginCallback_ProcessBlock(plugin);
+  }));
+  EXPECT_EQ(DescribeMidi(Block()), "");
+  EXPECT_TRUE(cv->outputNotes[60].on) << "the engine ran; only the hand-off waits";
+  cv->pendingBusy = false;
+  EXPECT_EQ(DescribeMidi(Block()), "90 3C 64 | 90 3F 64 | 90 43 64");
+  EXPECT_EQ(DescribeMidi(Block()), "");
+}
+
+TEST_F(EngineThreads, AHostSlowToTakeTheOutputBlocksNoEngineCall) {
+  Send(0x90, 60, 100);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> inSink{false};
+  struct SinkState {
+    std::shared_future<void> released;
+    std::atomic<bool>* inSink;
+    std::vector<MidiMessage> taken;
+  } state{released, &inSink, {}};
+  std::thread drain([&] {
+    DrainPendingMessages(
+        cv,
+        [](void* user, const MidiMessage* messages, i32 count) {
+          SinkState* s = (SinkState*)user;
+          s->taken.assign(messages, messages + count);
+          *s->inSink = true;
+          s->released.wait();
+        },
+        &state);
+  });
+  while (!inSink) std::this_thread::yield();
+  EXPECT_TRUE(FinishesPromptly([&] { Send(0x80, 60, 0); }));
+  EXPECT_FALSE(DrainPendingMessages(cv, [](void*, const MidiMessage*, i32) { FAIL(); }, nullptr));
+  release.set_value();
+  drain.join();
+  EXPECT_EQ(DescribeMidi(state.taken), "90 3C 64 | 90 3F 64 | 90 43 64");
+  EXPECT_EQ(DescribeMidi(Block()), "80 3C 00 | 80 3F 00 | 80 43 00");
+}
+
+TEST_F(EngineThreads, AFullQueueWaitsForRoomRatherThanDropping) {
+  UseChannel(1, {0});
+  NoKeyswitches();
+  cv->engine.busy = true;
+  std::thread player([&] {
+    for (i32 i = 0; i < EngineQueueSize + 40; i++) Send((i & 1) ? 0x80 : 0x90, (u8)(i / 2 % 128), 100);
+  });
+  std::this_thread::sleep_for(50ms);
+  cv->engine.busy = false;
+  player.join();
+  std::vector<MidiMessage> out = Block();
+  EXPECT_EQ(out.size(), (size_t)(EngineQueueSize + 40));
+}
+
+// Keyboard on the GUI thread, host on the audio thread, both playing: every
+// message is handled once, and once everything is released nothing sounds.
+TEST_F(EngineThreads, TwoPlayersAtOnceLoseNothingAndHangNoNote) {
+  UseChannel(1, {0, 4, 7});
+  NoKeyswitches();
+  std::vector<MidiMessage> hostSide;
+  std::mutex hostLock;
+  auto sink = [](void* user, const MidiMessage* messages, i32 count) {
+    auto* out = (std::vector<MidiMessage>*)user;
+    out->insert(out->end(), messages, messages + count);
+  };
+  const i32 rounds = 3000;
+  std::thread gui([&] {
+    for (i32 i = 0; i < rounds; i++) {
+      Send(0x90, (u8)(40 + i % 20), 100);
+      Send(0x80, (u8)(40 + i % 20), 0);
+    }
+  });
+  std::thread audio([&] {
+    for (i32 i = 0; i < rounds; i++) {
+      Send(0x90, (u8)(70 + i % 20), 90);
+      Send(0xB0, 1, (u8)(i % 128));
+      Send(0x80, (u8)(70 + i % 20), 0);
+      if (i % 8 == 0) {
+        std::lock_guard<std::mutex> guard(hostLock);
+        DrainPendingMessages(cv, sink, &hostSide);
+      }
+    }
+  });
+  gui.join();
+  audio.join();
+  while (!DrainPendingMessages(cv, sink, &hostSide)) {}
+
+  // Both players' notes: 3 on and 3 off each, plus the controllers.
+  size_t controllers = 0;
+  std::map<std::pair<int, int>, int> sounding;
+  for (const MidiMessage& m : hostSide) {
+    int type = m.status & 0xF0, channel = m.status & 0x0F;
+    if (type == 0xB0) controllers++;
+    if (type == 0x90) sounding[{channel, m.data1}]++;
+    if (type == 0x80) sounding[{channel, m.data1}]--;
+  }
+  EXPECT_EQ(controllers, (size_t)rounds);
+  for (auto& [key, count] : sounding) EXPECT_EQ(count, 0) << key.first << "/" << key.second;
+  for (i32 n = 0; n < MidiNoteCount; n++) EXPECT_FALSE(cv->outputNotes[n].on) << n;
+}
+
+// The editor copies the held notes while the engine rewrites them: each copy
+// is one of the lists the engine published, never a mix.
+TEST_F(EngineThreads, HeldNotesAreNeverTorn) {
+  UseChannel(1, {0, 4, 7, 11, 14});
+  NoKeyswitches();
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    for (i32 i = 0; i < 20000; i++) {
+      u8 root = (u8)(i % 2 ? 48 : 60);
+      Send(0x90, root, 100);
+      Send(0x80, root, 0);
+      if (i % 64 == 0) PluginCallback_ProcessBlock(plugin);
+    }
+    done = true;
+  });
+  const std::vector<i32> low{48, 52, 55, 59, 62}, high{60, 64, 67, 71, 74};
+  i32 notes[MidiNoteCount];
+  size_t copies = 0, torn = 0;
+  while (!done) {
+    i32 count = CopyHeldNotes(cv, notes);
+    std::vector<i32> copy(notes, notes + count);
+    if (count != 0 && copy != low && copy != high) torn++;
+    copies++;
+  }
+  EXPECT_EQ(torn, 0u);
+  audio.join();
+  EXPECT_GT(copies, 0u);
+  FakeHost::Reset();
+}
+
+}  // namespace
