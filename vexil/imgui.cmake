@@ -2,7 +2,8 @@
 # native builds, or built from Debian's source package (fetched into
 # third_party/imgui-src by scripts/setup.sh) for cross builds such as the
 # 32-bit Windows DLL. Both are built without stb's implementations; the
-# framework compiles them once (vexil/vexil_stb_impl.cpp).
+# framework compiles them once (vexil/vexil_stb_impl.cpp, library corvane_stb,
+# linked after Dear ImGui so the static link finds them).
 if(TARGET corvane_imgui)
   return()
 endif()
@@ -14,6 +15,9 @@ else()
 endif()
 option(CORVANE_IMGUI_FROM_SOURCE "Build Dear ImGui from third_party/imgui-src" ${corvane_imgui_source_default})
 set(CORVANE_IMGUI_SOURCE_DIR ${PROJECT_SOURCE_DIR}/third_party/imgui-src CACHE PATH "Dear ImGui 1.86 sources")
+
+add_library(corvane_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/vexil_stb_impl.cpp)
+target_compile_options(corvane_stb PRIVATE -w)
 
 if(CORVANE_IMGUI_FROM_SOURCE)
   if(NOT EXISTS ${CORVANE_IMGUI_SOURCE_DIR}/imgui_draw.cpp)
@@ -40,6 +44,7 @@ if(CORVANE_IMGUI_FROM_SOURCE)
     IMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION "IMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>"
     IMGUI_DISABLE_WIN32_FUNCTIONS)
   target_compile_options(corvane_imgui PRIVATE -w)
+  target_link_libraries(corvane_imgui PUBLIC corvane_stb)
 else()
   find_path(CORVANE_IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui)
   find_library(CORVANE_IMGUI_LIBRARY NAMES libimgui.a imgui)
@@ -48,5 +53,5 @@ else()
   endif()
   add_library(corvane_imgui INTERFACE)
   target_include_directories(corvane_imgui SYSTEM INTERFACE ${CORVANE_IMGUI_INCLUDE_DIR})
-  target_link_libraries(corvane_imgui INTERFACE ${CORVANE_IMGUI_LIBRARY})
+  target_link_libraries(corvane_imgui INTERFACE ${CORVANE_IMGUI_LIBRARY} corvane_stb)
 endif()
