@@ -109,4 +109,6 @@ void CreateInstance(Plugin* plugin);
 void DestroyInstance(Plugin* plugin);
 
 // Requests an editor redraw (a plain store: the audio thread calls it too).
-inline void RequestRedraw(Corvane* instance) { instance->plugin->platform.redrawRequested = 1; }
+inline void RequestRedraw(Corvane* instance) {
+  if (instance->plugin) instance->plugin->platform.redrawRequested = 1;
+}
