@@ -4,6 +4,7 @@
 
 #include "base/ut_memory.h"
 #include "base/ut_sprintf.h"
+#include "core/config_file.h"
 #include "core/corvane.h"
 #include "core/note_text.h"
 
@@ -77,7 +78,7 @@ void CreateInstance(Plugin* plugin) {
 
   char* prefs = PlatformGetPrefsFilePath("Tallowbrook/Corvane");
   instance->prefsPath.Set(prefs);
-  // The configuration file is read here.
+  ReadConfigFile(instance);  // GUI size, theme and tooltips of this user
 
 #if defined(CORVANE_BUILD_VST2_MAC) || defined(CORVANE_BUILD_VST2_WIN)
   // Hosts like to be asked who they are; the answers are not kept.
