@@ -1,0 +1,8 @@
+// The second unity source of the macOS deliverables: every Objective-C++
+// file of the macOS layer in one translation unit, beside corvane_main.cpp.
+#include "platform/mac/mac_clip.mm"
+#include "platform/mac/mac_clipboard.mm"
+#include "platform/mac/mac_editor_absent.mm"
+#include "platform/mac/mac_files.mm"
+#include "platform/mac/mac_platform.mm"
+#include "platform/mac/mac_timers.mm"

@@ -1,0 +1,111 @@
+// The VST2 entry point, the parameter callbacks and the instance teardown.
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "base/ut_memory.h"
+#include "core/corvane.h"
+#include "core/parameters.h"
+#include "formats/vst2/vst2_layer.h"
+#include "platform/platform.h"
+
+// A speaker arrangement typed from an audio channel count.
+static void VSTTypeArrangement(VstSpeakerArrangement* arrangement, i32 channels) {
+  memset(arrangement, 0, sizeof *arrangement);
+  switch (channels) {
+    case 0: arrangement->type = kSpeakerArrEmpty; break;
+    case 1: arrangement->type = kSpeakerArrMono; break;
+    case 2: arrangement->type = kSpeakerArrStereo; break;
+    default: arrangement->type = kSpeakerArrUserDefined; break;
+  }
+  arrangement->numChannels = channels;
+}
+
+extern "C" VST_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback host) {
+  Plugin* plugin = PluginCallback_Create();
+  if (!plugin) return nullptr;
+  PlatformInit(&plugin->platform);
+  plugin->platform.owner = plugin;
+
+  VSTLayer* layer = (VSTLayer*)utCalloc(1, sizeof(VSTLayer));
+  u8* block = (u8*)utCalloc(1, VSTInitialEventsBlockSize);
+  if (!layer || !block || !plugin->platform.os) {
+    utFree(block);
+    utFree(layer);
+    if (plugin->platform.os) PlatformShutdown(&plugin->platform);
+    PluginCallback_Destroy(plugin);
+    return nullptr;
+  }
+  plugin->formatData = layer;
+  layer->eventsBlock = block;
+  layer->eventsBlockCapacity = VSTInitialEventsBlockSize;
+  layer->programName[0] = 0;
+
+  AEffect* effect = &layer->effect;
+  effect->magic = kEffectMagic;
+  effect->dispatcher = VSTDispatcher;
+  effect->process = VSTProcess;
+  effect->setParameter = VSTSetParameter;
+  effect->getParameter = VSTGetParameter;
+  effect->processReplacing = VSTProcessReplacing;
+  effect->processDoubleReplacing = VSTProcessDoubleReplacing;
+  effect->numPrograms = plugin->numPrograms;
+  effect->numParams = plugin->numParameters;
+  effect->numInputs = plugin->numInputs;
+  effect->numOutputs = plugin->numOutputs;
+  effect->flags = effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks;
+  if (plugin->isSynth) effect->flags |= effFlagsIsSynth;
+  effect->object = plugin;
+  effect->uniqueID = (VstInt32)plugin->uniqueId;
+  effect->version = VSTEffectVersion;
+
+  layer->hostCallback = host;
+  layer->editorRect = {0, 0, (int16_t)plugin->platform.height, (int16_t)plugin->platform.width};
+  VSTTypeArrangement(&layer->inputArrangement, plugin->numInputs);
+  VSTTypeArrangement(&layer->outputArrangement, plugin->numOutputs);
+  return effect;
+}
+
+// effClose: everything the entry point and effOpen built goes, in reverse.
+void VSTCloseEffect(Plugin* plugin) {
+  VSTLayer* layer = VSTLayerOf(plugin);
+  if (plugin->platform.windowOpen) PlatformCloseWindow(&plugin->platform);
+  plugin->active = 0;
+  PluginCallback_MessageProc(plugin, PluginMessage_DestroyInstance);
+  PlatformShutdown(&plugin->platform);
+  // PlatformShutdown frees the OS record; a layer that kept it leaves it here.
+  if (plugin->platform.os) {
+    utFree(plugin->platform.os);
+    plugin->platform.os = nullptr;
+  }
+  if (layer) {
+    utFree(layer->eventsBlock);
+    layer->outgoingEvents.Free();
+    utFree(layer);
+  }
+  plugin->formatData = nullptr;
+  PluginCallback_Destroy(plugin);
+}
+
+extern "C" void VSTCALLBACK VSTSetParameter(AEffect* effect, VstInt32 index, float value) {
+  Plugin* plugin = VSTPluginOf(effect);
+  // NaN fails both comparisons and is ignored with the other wild values.
+  if (!plugin || index < 0 || !(value >= 0.0f && value <= 1.0f)) return;
+  if (index >= plugin->numParameters || index >= ParameterCount || !plugin->instance) return;
+  Parameter* parameter = &plugin->instance->params[index];
+  SetParamNormalised(parameter, value);
+  OnParamChange(plugin->instance, parameter);
+}
+
+extern "C" float VSTCALLBACK VSTGetParameter(AEffect* effect, VstInt32 index) {
+  Plugin* plugin = VSTPluginOf(effect);
+  if (!plugin || index < 0 || index >= plugin->numParameters || index >= ParameterCount || !plugin->instance)
+    return 0.0f;
+  return plugin->instance->params[index].normalised;
+}
+
+// The plug-in has no audio pins: the accumulating and double-precision calls touch nothing.
+extern "C" void VSTCALLBACK VSTProcess(AEffect*, float**, float**, VstInt32) {}
+extern "C" void VSTCALLBACK VSTProcessDoubleReplacing(AEffect*, double**, double**, VstInt32) {}
+
+extern "C" void vstAssert(int) {}

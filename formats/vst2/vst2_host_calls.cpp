@@ -1,0 +1,107 @@
+// What the VST2 adapter sends to the host: MIDI output, parameter automation
+// notices and the questions about the host's name and version.
+#include <string.h>
+
+#include "base/ut_memory.h"
+#include "core/corvane.h"
+#include "core/engine.h"
+#include "formats/vst2/vst2_layer.h"
+
+namespace {
+
+constexpr size_t VSTHostStringBytes = 64;
+char vstHostVendorName[VSTHostStringBytes];
+char vstHostProductName[VSTHostStringBytes];
+
+VstIntPtr VSTCallHost(Plugin* plugin, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  VSTLayer* layer = VSTLayerOf(plugin);
+  if (!layer || !layer->hostCallback) return 0;
+  return layer->hostCallback(&layer->effect, opcode, index, value, ptr, opt);
+}
+
+bool VSTAutomationIndexOk(Plugin* plugin, i32 index) { return plugin && index >= 0 && index < plugin->numParameters; }
+
+// Hands the drained pending list to the host.
+void VSTSendPending(void* userData, const MidiMessage* messages, i32 count) {
+  Plugin_SendMidiMessages((Plugin*)userData, messages, count);
+}
+
+// Asks the host for a name into one of the shared buffers; the buffer stays terminated.
+const char* VSTAskHostName(Plugin* plugin, VstInt32 opcode, char* buffer) {
+  VSTLayer* layer = VSTLayerOf(plugin);
+  if (layer && layer->hostCallback) {
+    VSTCallHost(plugin, opcode, 0, 0, buffer, 0);
+    buffer[VSTHostStringBytes - 1] = 0;
+  }
+  return buffer;
+}
+
+}  // namespace
+
+extern "C" bool Plugin_SendMidiMessages(Plugin* plugin, const MidiMessage* messages, i32 n) {
+  VSTLayer* layer = VSTLayerOf(plugin);
+  if (n <= 0 || !messages || !layer || !layer->hostCallback) return false;
+
+  Array<VstMidiEvent>& events = layer->outgoingEvents;
+  events.Clear();
+  for (i32 i = 0; i < n; i++) {
+    VstMidiEvent e;
+    memset(&e, 0, sizeof e);
+    e.type = kVstMidiType;
+    e.byteSize = sizeof(VstMidiEvent);
+    e.deltaFrames = messages[i].sampleOffset;
+    e.midiData[0] = (char)messages[i].status;
+    e.midiData[1] = (char)messages[i].data1;
+    e.midiData[2] = (char)messages[i].data2;
+    if (!events.Push(e)) break;  // out of memory: what fits is sent, the rest dropped
+  }
+  n = events.size;
+
+  // The block grows to exactly the size needed and never shrinks.
+  i32 blockSize = VSTEventsBlockSize(n);
+  if (layer->eventsBlockCapacity < blockSize) {
+    u8* grown = (u8*)utRealloc(layer->eventsBlock, (size_t)blockSize);
+    if (!grown) return false;
+    layer->eventsBlock = grown;
+    layer->eventsBlockCapacity = blockSize;
+  }
+  VstEvents* block = (VstEvents*)layer->eventsBlock;
+  block->numEvents = n;
+  block->reserved = 0;
+  VstEvent** pointers = VSTEventPointers(block);
+  for (i32 i = 0; i < n; i++) pointers[i] = (VstEvent*)&events[i];
+
+  return VSTCallHost(plugin, audioMasterProcessEvents, 0, 0, block, 0) == 1;
+}
+
+extern "C" void VSTCALLBACK VSTProcessReplacing(AEffect* effect, float**, float**, VstInt32) {
+  Plugin* plugin = VSTPluginOf(effect);
+  if (!plugin || !plugin->instance) return;
+  // The core's drain takes the pending list under the engine's exclusion; a
+  // list busy at this moment stays for the next block.
+  DrainPendingMessages(plugin->instance, VSTSendPending, plugin);
+}
+
+extern "C" void Plugin_BeginParameterEdit(Plugin* plugin, i32 index) {
+  if (VSTAutomationIndexOk(plugin, index)) VSTCallHost(plugin, audioMasterBeginEdit, index, 0, nullptr, 0);
+}
+
+extern "C" void Plugin_ParameterChanged(Plugin* plugin, i32 index, f32 normalised) {
+  if (VSTAutomationIndexOk(plugin, index)) VSTCallHost(plugin, audioMasterAutomate, index, 0, nullptr, normalised);
+}
+
+extern "C" void Plugin_EndParameterEdit(Plugin* plugin, i32 index) {
+  if (VSTAutomationIndexOk(plugin, index)) VSTCallHost(plugin, audioMasterEndEdit, index, 0, nullptr, 0);
+}
+
+extern "C" const char* Plugin_GetHostVendorName(Plugin* plugin) {
+  return VSTAskHostName(plugin, audioMasterGetVendorString, vstHostVendorName);
+}
+
+extern "C" const char* Plugin_GetHostProductName(Plugin* plugin) {
+  return VSTAskHostName(plugin, audioMasterGetProductString, vstHostProductName);
+}
+
+extern "C" i32 Plugin_GetHostVersion(Plugin* plugin) {
+  return (i32)VSTCallHost(plugin, audioMasterGetVendorVersion, 0, 0, nullptr, 0);
+}

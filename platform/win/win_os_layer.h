@@ -1,0 +1,42 @@
+#pragma once
+// The Windows layer's own per-instance record behind Platform::os, and the
+// layer's process-wide state (one DLL serves every instance in the host).
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "base/ut_array.h"
+#include "base/ut_types.h"
+#include "platform/platform.h"
+
+struct OSLayer {
+  HWND window;             // the editor window; null while no editor is open
+  HWND parentWindow;       // the host's window given to PlatformOpenWindow
+  HINSTANCE module;        // the DLL's module handle given to PlatformOpenWindow
+  HDC deviceContext;       // from WM_CREATE; null when there is none
+  const wchar_t* className;
+  i32 ready;               // 1 with a device context and no frame rendering
+  i64 previousTick;        // performance counter at the end of the previous tick
+  i64 previousRenderEnd;   // performance counter right after the previous frame
+  f32 accumulatedSeconds;  // clock of the seconds redraw deadline
+  i32 mouseTracking;       // 1 while a mouse-leave notification is requested
+};
+
+// One pending single-fire timer.
+struct PlatformSingleFireTimerEntry {
+  void* userData;
+  PlatformTimerCallback callback;
+  UINT_PTR timerId;
+  Platform* platform;
+};
+
+extern HINSTANCE globalHInstance;
+extern i32 globalWindowCount;
+extern HHOOK globalKeyboardHook;
+extern Array<PlatformSingleFireTimerEntry> globalSingleFireTimers;
+
+extern "C" void CALLBACK PlatformSingleFireTimerProc(HWND window, UINT message, UINT_PTR timerId, DWORD time);

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The 32-bit Windows deliverable under wine: the VST2 test host drives
+# Corvane32.dll through its exports, and the platform services test runs.
+# Every wine call is bounded; the wineserver is stopped at the end.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+ROOT=$(pwd)
+WIN32_BUILD="${CORVANE_WIN32_BUILD:-$ROOT/build/default/win32}"
+
+if [ ! -f "$WIN32_BUILD/Corvane32.dll" ]; then
+  echo "30-wine: $WIN32_BUILD/Corvane32.dll missing (build the default preset first)" >&2
+  exit 1
+fi
+export WINEPREFIX="$ROOT/build/wine32" WINEARCH=win32 WINEDEBUG=-all,err+module DISPLAY=
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "30-wine: no 32-bit wine prefix in build/wine32 (run scripts/setup.sh)" >&2
+  exit 1
+fi
+
+status=0
+run() {
+  echo "-- wine $(basename "$1") ${*:2}"
+  timeout 300 wine "$@"
+  local rc=$?
+  if [ $rc -ne 0 ]; then echo "30-wine: $(basename "$1") failed with $rc" >&2; status=1; fi
+}
+run "$WIN32_BUILD/win_services_test.exe"
+run "$WIN32_BUILD/vst2_test_host.exe" "$WIN32_BUILD/Corvane32.dll"
+
+# Only system DLLs may be imported.
+imports=$(i686-w64-mingw32-objdump -p "$WIN32_BUILD/Corvane32.dll" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
+for dll in $imports; do
+  case "$dll" in
+    kernel32.dll|user32.dll|shell32.dll|ole32.dll|opengl32.dll|msvcrt.dll|gdi32.dll|advapi32.dll|d3d9.dll|comdlg32.dll) ;;
+    *) echo "30-wine: Corvane32.dll imports $dll, not a system DLL" >&2; status=1 ;;
+  esac
+done
+exports=$(i686-w64-mingw32-objdump -p "$WIN32_BUILD/Corvane32.dll" | sed -n '/Ordinal\/Name Pointer/,$p')
+echo "$exports" | grep -q '\[   0\] MAIN' || { echo "30-wine: MAIN is not the first export" >&2; status=1; }
+echo "$exports" | grep -q '\[   1\] VSTPluginMain' || { echo "30-wine: VSTPluginMain is not the second export" >&2; status=1; }
+
+timeout 30 wineserver -k 2>/dev/null || true
+exit $status

@@ -1,0 +1,160 @@
+// The Windows layer's services without an editor, run under wine: set-up,
+// preferences folder, clocks and single-fire timers on the thread's message loop.
+// Prints "N passed, N failed" and exits non-zero on a failure.
+#include "platform/win/win_os_layer.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+static int checksFailed;
+static const char* caseName;
+
+#define CHECK(cond)                                                                  \
+  do {                                                                               \
+    if (!(cond)) {                                                                   \
+      checksFailed++;                                                                \
+      printf("  FAIL %s (%s:%d): %s\n", caseName, __FILE__, __LINE__, #cond);        \
+    }                                                                                \
+  } while (0)
+
+static bool IsFolder(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+static std::string Prefs(const char* subPath) {
+  char* path = PlatformGetPrefsFilePath(subPath);
+  std::string text = path ? path : "<null>";
+  free(path);
+  return text;
+}
+
+// Turns the thread's message loop for a while, so that window-less timers fire.
+static void PumpMessages(DWORD milliseconds) {
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < milliseconds) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(5);
+  }
+}
+
+static void InitFillsTheKeyMapAndTheRecord() {
+  Platform platform;
+  memset(&platform, 0, sizeof platform);
+  PlatformInit(&platform);
+  CHECK(platform.os != nullptr);
+  const i32 expected[PlatformKeyMapSize] = {9, 37, 39, 38, 40, 0, 0, 36, 35, 46, 8, 13, 27, 65, 67, 86, 88, 89, 90, 112};
+  for (int i = 0; i < PlatformKeyMapSize; i++) CHECK(platform.keyMap[i] == expected[i]);
+  CHECK(platform.startTimeMs > 1600000000000ll);
+  CHECK(wcscmp(platform.os->className, L"BrasswickWindowClass") == 0);
+  PlatformShutdown(&platform);
+  free(platform.os);
+}
+
+static void PrefsFolderLevels() {
+  std::string base = Prefs(nullptr);
+  CHECK(base.size() > 1 && base.back() == '/');
+  CHECK(base.find('\\') == std::string::npos);
+  struct { const char* subPath; const char* tail; } cases[] = {
+      {"CorvaneTest/Corvane", "CorvaneTest/Corvane/"},
+      {"CorvaneTest//Deep/", "CorvaneTest/Deep/"},
+      {"/CorvaneTest", "CorvaneTest/"},
+  };
+  for (auto& c : cases) {
+    std::string path = Prefs(c.subPath);
+    CHECK(path == base + c.tail);
+    CHECK(IsFolder(path));
+  }
+  // A sub-path longer than 127 characters is cut, never written past the block.
+  std::string longPath = "CorvaneTest/" + std::string(300, 'q');
+  std::string path = Prefs(longPath.c_str());
+  CHECK(path == base + "CorvaneTest/" + std::string(127 - 12, 'q') + "/");
+  RemoveDirectoryA((base + "CorvaneTest/" + std::string(127 - 12, 'q')).c_str());
+  RemoveDirectoryA((base + "CorvaneTest/Corvane").c_str());
+  RemoveDirectoryA((base + "CorvaneTest/Deep").c_str());
+  RemoveDirectoryA((base + "CorvaneTest").c_str());
+}
+
+static void Clocks() {
+  for (int i = 0; i < 1000; i++) {
+    i64 d = PlatformPrecisionTimeDifference(PlatformPrecisionTimeCounter());
+    if (d < 0 || d > 10000) { CHECK(d >= 0 && d <= 10000); break; }
+  }
+  u64 start = PlatformPrecisionTimeCounter();
+  i64 wallStart = PlatformWallClockMs();
+  Sleep(50);
+  i64 elapsed = PlatformPrecisionTimeDifference(start);
+  CHECK(elapsed >= 40000 && elapsed < 2000000);
+  i64 wallElapsed = PlatformWallClockMs() - wallStart;
+  CHECK(wallElapsed >= 40 && wallElapsed < 2000);
+}
+
+struct TimerLog {
+  Platform* platform;
+  int fired;
+  DWORD firedAt;
+  int chained;
+};
+
+static void CountFire(void* data) {
+  TimerLog* log = (TimerLog*)data;
+  log->fired++;
+  log->firedAt = GetTickCount();
+}
+static void ChainFire(void* data) {
+  TimerLog* log = (TimerLog*)data;
+  log->chained++;
+  PlatformSetSingleFireTimer(log->platform, 0.05f, log, CountFire);
+}
+
+static void SingleFireTimers() {
+  Platform a, b;
+  memset(&a, 0, sizeof a);
+  memset(&b, 0, sizeof b);
+  PlatformInit(&a);
+  PlatformInit(&b);
+  TimerLog onceLog = {&a, 0, 0, 0}, chainLog = {&a, 0, 0, 0}, cancelled = {&a, 0, 0, 0}, shutLog = {&b, 0, 0, 0};
+  DWORD start = GetTickCount();
+  PlatformSetSingleFireTimer(&a, 0.5f, &onceLog, CountFire);
+  PlatformSetSingleFireTimer(&a, 0.05f, &chainLog, ChainFire);
+  PlatformTimerHandle stopped = PlatformSetSingleFireTimer(&a, 0.05f, &cancelled, CountFire);
+  PlatformSetSingleFireTimer(&b, 0.05f, &shutLog, CountFire);
+  PlatformInvalidateTimer(&a, stopped);
+  PlatformShutdown(&b);  // b's timer never fires
+  PumpMessages(900);
+  CHECK(onceLog.fired == 1);
+  DWORD delay = onceLog.firedAt - start;
+  CHECK(delay >= 450 && delay < 850);
+  CHECK(chainLog.chained == 1);
+  CHECK(chainLog.fired == 1);
+  CHECK(cancelled.fired == 0);
+  CHECK(shutLog.fired == 0);
+  CHECK(globalSingleFireTimers.size == 0);
+  PlatformShutdown(&a);
+  free(a.os);
+  free(b.os);
+}
+
+int main() {
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  struct { const char* name; void (*run)(); } cases[] = {
+      {"InitFillsTheKeyMapAndTheRecord", InitFillsTheKeyMapAndTheRecord},
+      {"PrefsFolderLevels", PrefsFolderLevels},
+      {"Clocks", Clocks},
+      {"SingleFireTimers", SingleFireTimers},
+  };
+  int passed = 0, failed = 0;
+  for (auto& c : cases) {
+    caseName = c.name;
+    checksFailed = 0;
+    c.run();
+    if (checksFailed) failed++; else passed++;
+    printf("%s %s\n", checksFailed ? "FAILED" : "ok    ", c.name);
+  }
+  printf("%d passed, %d failed\n", passed, failed);
+  return failed ? 1 : 0;
+}
