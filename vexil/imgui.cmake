@@ -14,24 +14,26 @@ else()
   set(corvane_imgui_source_default OFF)
 endif()
 option(CORVANE_IMGUI_FROM_SOURCE "Build Dear ImGui from third_party/imgui-src" ${corvane_imgui_source_default})
-set(CORVANE_IMGUI_SOURCE_DIR ${PROJECT_SOURCE_DIR}/third_party/imgui-src CACHE PATH "Dear ImGui 1.86 sources")
+get_filename_component(corvane_imgui_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+set(CORVANE_IMGUI_SOURCE_DIR ${corvane_imgui_root}/third_party/imgui-src CACHE PATH "Dear ImGui 1.86 sources")
 
+# Only stb's two font headers, in a folder of their own, so a cross compiler
+# never sees the host's other system headers.
+set(stb_dir ${CMAKE_BINARY_DIR}/generated/stb-include)
+foreach(header stb_truetype.h stb_rect_pack.h)
+  if(NOT EXISTS /usr/include/stb/${header})
+    message(FATAL_ERROR "/usr/include/stb/${header} missing: install libstb-dev (scripts/setup.sh)")
+  endif()
+  file(COPY /usr/include/stb/${header} DESTINATION ${stb_dir}/stb)
+endforeach()
 add_library(corvane_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/vexil_stb_impl.cpp)
+target_include_directories(corvane_stb SYSTEM PRIVATE ${stb_dir})
 target_compile_options(corvane_stb PRIVATE -w)
 
 if(CORVANE_IMGUI_FROM_SOURCE)
   if(NOT EXISTS ${CORVANE_IMGUI_SOURCE_DIR}/imgui_draw.cpp)
     message(FATAL_ERROR "Dear ImGui sources missing in ${CORVANE_IMGUI_SOURCE_DIR}: run scripts/setup.sh")
   endif()
-  # Only stb's two font headers, so a cross compiler never sees the host's
-  # other system headers.
-  set(stb_dir ${CMAKE_BINARY_DIR}/generated/stb-include)
-  foreach(header stb_truetype.h stb_rect_pack.h)
-    if(NOT EXISTS /usr/include/stb/${header})
-      message(FATAL_ERROR "/usr/include/stb/${header} missing: install libstb-dev (scripts/setup.sh)")
-    endif()
-    file(COPY /usr/include/stb/${header} DESTINATION ${stb_dir}/stb)
-  endforeach()
   add_library(corvane_imgui STATIC
     ${CORVANE_IMGUI_SOURCE_DIR}/imgui.cpp
     ${CORVANE_IMGUI_SOURCE_DIR}/imgui_draw.cpp
