@@ -35,9 +35,10 @@ for dll in $imports; do
     *) echo "30-wine: Corvane32.dll imports $dll, not a system DLL" >&2; status=1 ;;
   esac
 done
+# The names table lists each export at its ordinal less the base (1).
 exports=$(i686-w64-mingw32-objdump -p "$WIN32_BUILD/Corvane32.dll" | sed -n '/Ordinal\/Name Pointer/,$p')
-echo "$exports" | grep -q '\[   0\] MAIN' || { echo "30-wine: MAIN is not the first export" >&2; status=1; }
-echo "$exports" | grep -q '\[   1\] VSTPluginMain' || { echo "30-wine: VSTPluginMain is not the second export" >&2; status=1; }
+grep -q '\[   0\] MAIN$' <<<"$exports" || { echo "30-wine: MAIN is not export ordinal 1" >&2; status=1; }
+grep -q '\[   1\] VSTPluginMain$' <<<"$exports" || { echo "30-wine: VSTPluginMain is not export ordinal 2" >&2; status=1; }
 
 timeout 30 wineserver -k 2>/dev/null || true
 exit $status

@@ -15,6 +15,10 @@
 
 #include "platform/mac/mac_os_layer.h"
 
+// GNUstep's Objective-C runtime keeps its class tables until the process
+// ends; LeakSanitizer would report them on every run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libobjc.so\nleak:libgnustep-base.so\n"; }
+
 namespace {
 
 bool IsFolder(const std::string& path) {

@@ -8,6 +8,9 @@
 #include "core/corvane.h"
 #include "formats/vst2/vst2_layer.h"
 
+// GNUstep's Objective-C runtime keeps its class tables until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libobjc.so\nleak:libgnustep-base.so\n"; }
+
 namespace {
 
 struct HostLog {

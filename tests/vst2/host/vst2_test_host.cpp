@@ -23,6 +23,14 @@
 #include <dlfcn.h>
 #endif
 
+#ifndef _WIN32
+// The macOS layer runs on GNUstep here, whose Objective-C runtime keeps its
+// class tables until the process ends; LeakSanitizer would report them.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libobjc.so\nleak:libgnustep-base.so\nleak:libgnustep-gui.so\n";
+}
+#endif
+
 typedef AEffect*(VSTCALLBACK* PluginEntryProc)(audioMasterCallback host);
 
 // ---------------------------------------------------------------------------
