@@ -362,7 +362,9 @@ extern "C" void PluginCallback_ProcessMidi(Plugin* plugin, const MidiMessage* me
   if (!plugin || !message) return;
   Corvane* cv = plugin->instance;
   if (!cv) return;
-  RequestRedraw(cv);
+  // The redraw request, as RequestRedraw makes it, but atomic: two engine
+  // callers may set it at once.
+  __atomic_store_n(&plugin->platform.redrawRequested, 1, __ATOMIC_RELAXED);
   CvnEngine::Submit(cv, *message);
 }
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/corvane.h"
+#include "tests/engine/quiet_host.h"
 
 extern "C" {
 // A host that takes the output and does nothing else, so that only the
@@ -13,13 +14,6 @@ bool Plugin_SendMidiMessages(Plugin*, const MidiMessage* messages, i32 count) {
   benchmark::DoNotOptimize(count);
   return true;
 }
-i32 Plugin_SizeWindow(Plugin*, i32, i32) { return 1; }
-void Plugin_BeginParameterEdit(Plugin*, i32) {}
-void Plugin_ParameterChanged(Plugin*, i32, f32) {}
-void Plugin_EndParameterEdit(Plugin*, i32) {}
-const char* Plugin_GetHostVendorName(Plugin*) { return ""; }
-const char* Plugin_GetHostProductName(Plugin*) { return ""; }
-i32 Plugin_GetHostVersion(Plugin*) { return 0; }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "core/corvane.h"
 #include "core/engine.h"
+#include "tests/engine/quiet_host.h"
 
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -47,13 +48,6 @@ bool Plugin_SendMidiMessages(Plugin*, const MidiMessage*, i32 count) {
   messagesSent += count;
   return true;
 }
-i32 Plugin_SizeWindow(Plugin*, i32, i32) { return 1; }
-void Plugin_BeginParameterEdit(Plugin*, i32) {}
-void Plugin_ParameterChanged(Plugin*, i32, f32) {}
-void Plugin_EndParameterEdit(Plugin*, i32) {}
-const char* Plugin_GetHostVendorName(Plugin*) { return ""; }
-const char* Plugin_GetHostProductName(Plugin*) { return ""; }
-i32 Plugin_GetHostVersion(Plugin*) { return 0; }
 }
 
 namespace {
