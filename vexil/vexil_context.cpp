@@ -86,6 +86,7 @@ VexilContext::VexilContext()
       hoverList{},
       windows{},
       windowStack{},
+      windowStackFlags{},
       currentWindow(nullptr),
       hoveredWindow(nullptr),
       hoveredWindowPrev(nullptr),
@@ -148,6 +149,7 @@ VexilContext::~VexilContext() {
   scissorStacks.Free();
   hoverList.Free();
   windowStack.Free();
+  windowStackFlags.Free();
   popupStack.Free();
   popupsBeingBuilt.Free();
   idStack.Free();

@@ -183,6 +183,10 @@ struct VexilContext {
   Array<VexilWindow*> hoverList;
   Array<VexilWindow*> windows;
   Array<VexilWindow*> windowStack;
+  // Per windowStack entry, the Popup and DrawOnTop bits its begin acted on,
+  // so that its end undoes exactly that even if the window was begun again
+  // with other flags in between.
+  Array<u32> windowStackFlags;
   VexilWindow* currentWindow;
   VexilWindow* hoveredWindow;
   VexilWindow* hoveredWindowPrev;

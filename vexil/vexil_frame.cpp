@@ -37,6 +37,7 @@ void Begin(VexilContext* ctx) {
   // Pushes the previous frame's GUI code left unpaired are dropped here, so
   // one mistake cannot grow the stacks frame after frame.
   ctx->windowStack.Clear();
+  ctx->windowStackFlags.Clear();
   ctx->popupsBeingBuilt.Clear();
   if (ctx->idStack.size > 1) ctx->idStack.size = 1;
   while (ctx->scissorStacks.size > 1) {

@@ -272,6 +272,7 @@ void BeginWindow(VexilContext* ctx, VexilWindow* window, TB::Rect rect, const ch
   ctx->currentBuffer = &window->buffer;
   ctx->currentWindow = window;
   ctx->windowStack.Push(window);
+  ctx->windowStackFlags.Push(flags & (Popup | DrawOnTop));
   if (popup || onTop) PushScissorStack(ctx);
   PushRectToCurrentScissorStack(ctx, window->hoverRect);
   PushID(ctx, (unsigned int)window->id);
@@ -360,10 +361,11 @@ void EndWindow(VexilContext* ctx) {
   if (ctx->windowStack.size == 0) return;
   PopRectFromCurrentScissorStack(ctx);
   PopID(ctx);
-  VexilWindow* window = ctx->windowStack.data[ctx->windowStack.size - 1];
-  if (window->flags & (Popup | DrawOnTop)) PopScissorStack(ctx);
-  if ((window->flags & Popup) && ctx->popupsBeingBuilt.size > 0) ctx->popupsBeingBuilt.size--;
+  const u32 begun = ctx->windowStackFlags.size > 0 ? ctx->windowStackFlags.data[ctx->windowStackFlags.size - 1] : 0;
+  if (begun & (Popup | DrawOnTop)) PopScissorStack(ctx);
+  if ((begun & Popup) && ctx->popupsBeingBuilt.size > 0) ctx->popupsBeingBuilt.size--;
   ctx->windowStack.size--;
+  if (ctx->windowStackFlags.size > 0) ctx->windowStackFlags.size--;
   if (ctx->windowStack.size > 0) {
     ctx->currentWindow = ctx->windowStack.data[ctx->windowStack.size - 1];
     ctx->currentBuffer = ctx->currentWindow->commandBuffer;
