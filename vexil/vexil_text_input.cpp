@@ -268,6 +268,47 @@ static_assert(sizeof(((STB_TexteditState*)nullptr)->undostate.undo_char) == STB_
 #pragma pop_macro("STB_TEXTEDIT_CHARTYPE")
 #pragma pop_macro("INCLUDE_STB_TEXTEDIT_H")
 
+// The key codes given to stb_textedit; the macros go, so that nothing of this
+// configuration reaches code included after this file in the unity build.
+namespace VexilTextKey {
+enum : int {
+  Left = STB_TEXTEDIT_K_LEFT,
+  Right = STB_TEXTEDIT_K_RIGHT,
+  LineStart = STB_TEXTEDIT_K_LINESTART,
+  LineEnd = STB_TEXTEDIT_K_LINEEND,
+  Delete = STB_TEXTEDIT_K_DELETE,
+  Backspace = STB_TEXTEDIT_K_BACKSPACE,
+  Shift = STB_TEXTEDIT_K_SHIFT,
+};
+}  // namespace VexilTextKey
+#undef STB_TEXTEDIT_IMPLEMENTATION
+#undef STB_TEXTEDIT_STRING
+#undef STB_TEXTEDIT_STRINGLEN
+#undef STB_TEXTEDIT_LAYOUTROW
+#undef STB_TEXTEDIT_GETWIDTH
+#undef STB_TEXTEDIT_KEYTOTEXT
+#undef STB_TEXTEDIT_GETCHAR
+#undef STB_TEXTEDIT_NEWLINE
+#undef STB_TEXTEDIT_DELETECHARS
+#undef STB_TEXTEDIT_INSERTCHARS
+#undef STB_TEXTEDIT_K_LEFT
+#undef STB_TEXTEDIT_K_RIGHT
+#undef STB_TEXTEDIT_K_UP
+#undef STB_TEXTEDIT_K_DOWN
+#undef STB_TEXTEDIT_K_LINESTART
+#undef STB_TEXTEDIT_K_LINEEND
+#undef STB_TEXTEDIT_K_TEXTSTART
+#undef STB_TEXTEDIT_K_TEXTEND
+#undef STB_TEXTEDIT_K_DELETE
+#undef STB_TEXTEDIT_K_BACKSPACE
+#undef STB_TEXTEDIT_K_UNDO
+#undef STB_TEXTEDIT_K_REDO
+#undef STB_TEXTEDIT_K_PGUP
+#undef STB_TEXTEDIT_K_PGDOWN
+#undef STB_TEXTEDIT_K_SHIFT
+#undef STB_TEXTEDIT_KEYTYPE
+#undef STB_TEXTEDIT_memmove
+
 static void VexilTextLayoutRow(StbTexteditRow* row, VexilContext* ctx, int start) {
   char text[512];
   const i32* u = VexilTextUnits(ctx);
@@ -500,25 +541,25 @@ bool SingleLineTextInput(VexilContext* ctx, TB::Rect rect, u32 id, VexilTextInpu
       i32 c = st.cursor;
       if (VexilTextSnap(ctx, c - 1, -1) != c - 1) { st.select_start = c - 2; st.select_end = c; }
     }
-    stb_textedit_key(ctx, &st, STB_TEXTEDIT_K_BACKSPACE);
+    stb_textedit_key(ctx, &st, VexilTextKey::Backspace);
     changed = true;
   } else if (IsKeyPressed(ctx, VexilKey::Delete)) {
     if (st.select_start == st.select_end) {
       i32 c = st.cursor;
       if (VexilTextSnap(ctx, c + 1, 1) != c + 1) { st.select_start = c; st.select_end = c + 2; }
     }
-    stb_textedit_key(ctx, &st, STB_TEXTEDIT_K_DELETE);
+    stb_textedit_key(ctx, &st, VexilTextKey::Delete);
     changed = true;
   } else if (IsKeyPressed(ctx, VexilKey::Left)) {
-    stb_textedit_key(ctx, &st, STB_TEXTEDIT_K_LEFT | (shift ? STB_TEXTEDIT_K_SHIFT : 0));
+    stb_textedit_key(ctx, &st, VexilTextKey::Left | (shift ? VexilTextKey::Shift : 0));
     VexilTextSnapState(ctx, -1);
   } else if (IsKeyPressed(ctx, VexilKey::Right)) {
-    stb_textedit_key(ctx, &st, STB_TEXTEDIT_K_RIGHT | (shift ? STB_TEXTEDIT_K_SHIFT : 0));
+    stb_textedit_key(ctx, &st, VexilTextKey::Right | (shift ? VexilTextKey::Shift : 0));
     VexilTextSnapState(ctx, 1);
   } else if (IsKeyPressed(ctx, VexilKey::Home)) {
-    stb_textedit_key(ctx, &st, STB_TEXTEDIT_K_LINESTART | (shift ? STB_TEXTEDIT_K_SHIFT : 0));
+    stb_textedit_key(ctx, &st, VexilTextKey::LineStart | (shift ? VexilTextKey::Shift : 0));
   } else if (IsKeyPressed(ctx, VexilKey::End)) {
-    stb_textedit_key(ctx, &st, STB_TEXTEDIT_K_LINEEND | (shift ? STB_TEXTEDIT_K_SHIFT : 0));
+    stb_textedit_key(ctx, &st, VexilTextKey::LineEnd | (shift ? VexilTextKey::Shift : 0));
   } else if (IsKeyPressed(ctx, VexilKey::Tab) && (flags & VexilTextInputFlags::TabToNext) && !ctx->tabHandled) {
     ctx->focusNextTextInput = true;
     ctx->tabHandled = true;
