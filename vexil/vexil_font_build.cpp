@@ -10,31 +10,31 @@ namespace Vexil {
 namespace {
 
 // Larger glyphs than this would make an atlas texture no graphics API takes.
-const float kMaxFontPixels = 1024.0f;
+const float kFontBuildMaxPixels = 1024.0f;
 // A font file larger than this is not a font the editor would use.
-const long kMaxFontFileBytes = 32L * 1024 * 1024;
+const long kFontBuildMaxFileBytes = 32L * 1024 * 1024;
 
-u32 FontReadU32(const u8* p) { return ((u32)p[0] << 24) | ((u32)p[1] << 16) | ((u32)p[2] << 8) | p[3]; }
-u32 FontReadU16(const u8* p) { return ((u32)p[0] << 8) | p[1]; }
+u32 FontBuildReadU32(const u8* p) { return ((u32)p[0] << 24) | ((u32)p[1] << 16) | ((u32)p[2] << 8) | p[3]; }
+u32 FontBuildReadU16(const u8* p) { return ((u32)p[0] << 8) | p[1]; }
 
 // Checks that data is one TrueType/OpenType face whose table directory lies
 // inside the data, with the tables the glyph rasteriser reads. The rasteriser
 // itself trusts its input, so nothing else may reach it.
-bool FontDataLooksUsable(const void* bytes, i64 size) {
+bool FontBuildDataLooksUsable(const void* bytes, i64 size) {
   const u8* data = (const u8*)bytes;
   if (!data || size < 12) return false;
-  const u32 version = FontReadU32(data);
+  const u32 version = FontBuildReadU32(data);
   if (version != 0x00010000u && version != 0x74727565u /* true */ && version != 0x4F54544Fu /* OTTO */) {
     return false;
   }
-  const u32 tables = FontReadU16(data + 4);
+  const u32 tables = FontBuildReadU16(data + 4);
   if (tables == 0 || 12 + 16 * (i64)tables > size) return false;
   const char* required[] = {"cmap", "head", "hhea", "hmtx"};
   bool found[4] = {false, false, false, false};
   bool outlines = false;
   for (u32 i = 0; i < tables; i++) {
     const u8* entry = data + 12 + 16 * i;
-    const i64 offset = FontReadU32(entry + 8), length = FontReadU32(entry + 12);
+    const i64 offset = FontBuildReadU32(entry + 8), length = FontBuildReadU32(entry + 12);
     if (offset + length > size) return false;
     for (int r = 0; r < 4; r++) {
       if (memcmp(entry, required[r], 4) == 0) found[r] = true;
@@ -45,13 +45,13 @@ bool FontDataLooksUsable(const void* bytes, i64 size) {
 }
 
 // Reads a whole font file into memory the atlas takes over; null on failure.
-void* FontReadFile(const char* path, int* outSize) {
+void* FontBuildReadFile(const char* path, int* outSize) {
   FILE* file = fopen(path, "rb");
   if (!file) return nullptr;
   void* data = nullptr;
   long size = -1;
   if (fseek(file, 0, SEEK_END) == 0) size = ftell(file);
-  if (size > 0 && size <= kMaxFontFileBytes && fseek(file, 0, SEEK_SET) == 0) {
+  if (size > 0 && size <= kFontBuildMaxFileBytes && fseek(file, 0, SEEK_SET) == 0) {
     data = IM_ALLOC((size_t)size);
     if (data && fread(data, 1, (size_t)size, file) != (size_t)size) {
       IM_FREE(data);
@@ -59,7 +59,7 @@ void* FontReadFile(const char* path, int* outSize) {
     }
   }
   fclose(file);
-  if (data && !FontDataLooksUsable(data, size)) {
+  if (data && !FontBuildDataLooksUsable(data, size)) {
     IM_FREE(data);
     data = nullptr;
   }
@@ -68,15 +68,15 @@ void* FontReadFile(const char* path, int* outSize) {
 }
 
 // Adds the face of one request with its own glyphs; null when it cannot.
-ImFont* FontAddOwnFace(ImDrawList* list, const UserFontConfig& request) {
+ImFont* FontBuildAddOwnFace(ImDrawList* list, const UserFontConfig& request) {
   const float pixels = request.size * list->displayScale;
-  if (!(pixels > 0.0f) || pixels > kMaxFontPixels) return nullptr;
+  if (!(pixels > 0.0f) || pixels > kFontBuildMaxPixels) return nullptr;
   if (request.fromMemory) {
-    if (!FontDataLooksUsable(request.data, request.dataSize)) return nullptr;
+    if (!FontBuildDataLooksUsable(request.data, request.dataSize)) return nullptr;
     return list->atlas.AddFontInPlace(request.data, request.dataSize, pixels);
   }
   int size = 0;
-  void* data = FontReadFile(request.path, &size);
+  void* data = FontBuildReadFile(request.path, &size);
   if (!data) return nullptr;
   ImFontConfig config;  // the atlas frees this copy when it is cleared
   config.FontData = data;
@@ -102,7 +102,7 @@ void RendererBuildPendingFonts(Renderer* renderer) {
     const UserFontConfig& request = renderer->pendingFonts.data[i];
     ImFont* font = nullptr;
     if (request.shareIndex == -1) {
-      font = FontAddOwnFace(list, request);
+      font = FontBuildAddOwnFace(list, request);
     } else if (request.shareIndex >= 0 && request.shareIndex < i) {
       font = built[request.shareIndex];
     }

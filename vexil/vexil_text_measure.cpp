@@ -13,7 +13,7 @@ namespace Vexil {
 
 namespace {
 
-hmm_vec2 MeasureText(const UserFont* handle, const char* text, const char* end) {
+hmm_vec2 TextMeasureRange(const UserFont* handle, const char* text, const char* end) {
   hmm_vec2 result = HMM_Vec2(0.0f, 0.0f);
   if (!handle || !handle->font || !(handle->font->FontSize > 0.0f)) return result;
   if (!text) text = end = "";
@@ -52,13 +52,13 @@ hmm_vec2 MeasureText(const UserFont* handle, const char* text, const char* end) 
 
 hmm_vec2 Renderer::GetStringSize(const UserFont* font, const char* text, int length) {
   if (!text || length < 0) length = 0;
-  return MeasureText(font, text, text ? text + length : nullptr);
+  return TextMeasureRange(font, text, text ? text + length : nullptr);
 }
 
 float Renderer::GetStringWidth(const UserFont* font, const char* begin, const char* end) {
   if (!begin) return 0.0f;
   if (!end) end = begin + strlen(begin);
-  return MeasureText(font, begin, end).X;
+  return TextMeasureRange(font, begin, end).X;
 }
 
 float Renderer::GetCharWidth(const UserFont* font, const char* s) {
@@ -72,7 +72,7 @@ float Renderer::GetCharWidth(const UserFont* font, const char* s) {
       break;
     }
   }
-  return MeasureText(font, s, s + bytes).X;
+  return TextMeasureRange(font, s, s + bytes).X;
 }
 
 }  // namespace Vexil
