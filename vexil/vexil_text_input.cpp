@@ -129,6 +129,11 @@ i32 VexilTextSnap(VexilContext* ctx, i32 pos, i32 dir) {
 
 // stb_textedit callbacks ----------------------------------------------------
 
+// Bounded: stb_textedit's undo reads at positions it recorded earlier.
+i32 VexilTextGetChar(VexilContext* ctx, int i) {
+  return (i >= 0 && i < Vexil::TextInputBufferUnits) ? VexilTextUnits(ctx)[i] : 0;
+}
+
 int VexilTextInsert(VexilContext* ctx, int pos, const i32* chars, int n) {
   i32 len = ctx->textEditLength;
   if (n <= 0 || pos < 0 || pos > len || len + n + 1 > Vexil::TextInputBufferUnits) return 0;
@@ -211,7 +216,7 @@ static float VexilTextGetWidth(VexilContext* ctx, int lineStart, int i);
 #define STB_TEXTEDIT_LAYOUTROW(row, ctx, start) VexilTextLayoutRow(row, ctx, start)
 #define STB_TEXTEDIT_GETWIDTH(ctx, lineStart, i) VexilTextGetWidth(ctx, lineStart, i)
 #define STB_TEXTEDIT_KEYTOTEXT(key) ((key) > 0 && (key) <= 0xFFFF ? (key) : -1)
-#define STB_TEXTEDIT_GETCHAR(ctx, i) (VexilTextUnits(ctx)[i])
+#define STB_TEXTEDIT_GETCHAR(ctx, i) VexilTextGetChar(ctx, i)
 #define STB_TEXTEDIT_NEWLINE '\n'
 #define STB_TEXTEDIT_DELETECHARS(ctx, pos, n) VexilTextDelete(ctx, pos, n)
 #define STB_TEXTEDIT_INSERTCHARS(ctx, pos, chars, n) VexilTextInsert(ctx, pos, chars, n)
@@ -278,6 +283,8 @@ enum : int {
   LineEnd = STB_TEXTEDIT_K_LINEEND,
   Delete = STB_TEXTEDIT_K_DELETE,
   Backspace = STB_TEXTEDIT_K_BACKSPACE,
+  Undo = STB_TEXTEDIT_K_UNDO,
+  Redo = STB_TEXTEDIT_K_REDO,
   Shift = STB_TEXTEDIT_K_SHIFT,
 };
 }  // namespace VexilTextKey
@@ -583,6 +590,11 @@ bool SingleLineTextInput(VexilContext* ctx, TB::Rect rect, u32 id, VexilTextInpu
         changed = true;
       }
     }
+  } else if ((IsKeyPressed(ctx, VexilKey::Z) || IsKeyPressed(ctx, VexilKey::Y)) && io.keyCommand) {
+    // Command+Z undoes; Command+Shift+Z and Command+Y redo.
+    bool redo = IsKeyPressed(ctx, VexilKey::Y) || shift;
+    stb_textedit_key(ctx, &st, redo ? VexilTextKey::Redo : VexilTextKey::Undo);
+    changed = true;
   } else if (IsKeyPressed(ctx, VexilKey::A) && io.keyCommand) {
     st.select_start = 0;
     st.select_end = st.cursor = ctx->textEditLength;

@@ -451,3 +451,44 @@ TEST(TextUnits, Utf8ConversionKeepsPairsAndDropsLoneHalves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextInputTest, CommandZUndoesAndCommandShiftZRedoes) {
+  Focus(a, "ab");
+  Key(a, VexilKey::End);
+  Type(u"cd");
+  Step(a);
+  Key(a, VexilKey::Backspace);
+  EXPECT_STREQ(a.buffer, "abc");
+  Key(a, VexilKey::Z, true);
+  EXPECT_STREQ(a.buffer, "abcd");
+  Key(a, VexilKey::Z, true);
+  EXPECT_STREQ(a.buffer, "abc") << "each typed character is a step of its own";
+  Key(a, VexilKey::Z, true);
+  EXPECT_STREQ(a.buffer, "ab");
+  Key(a, VexilKey::Z, true);
+  EXPECT_STREQ(a.buffer, "ab") << "the loaded text is where the history starts";
+  Key(a, VexilKey::Z, true, true);
+  EXPECT_STREQ(a.buffer, "abc");
+  Key(a, VexilKey::Y, true);
+  EXPECT_STREQ(a.buffer, "abcd");
+}
+
+TEST_F(TextInputTest, UndoAfterPastingAPairRestoresWholeCharacters) {
+  Focus(a, "x");
+  Key(a, VexilKey::End);
+  clipboard.text = "\xf0\x9f\x98\x80";
+  Key(a, VexilKey::V, true);
+  Key(a, VexilKey::Backspace);
+  EXPECT_STREQ(a.buffer, "x");
+  Key(a, VexilKey::Z, true);
+  EXPECT_STREQ(a.buffer, "x\xf0\x9f\x98\x80");
+  EXPECT_EQ(a.result.cursor, 3) << "after the restored pair, not between its halves";
+  Key(a, VexilKey::Z, true);
+  EXPECT_STREQ(a.buffer, "x");
+  for (int i = 0; i < 5; ++i) Key(a, VexilKey::Z, true);  // nothing left to undo
+  EXPECT_STREQ(a.buffer, "x");
+}
+
+}  // namespace
