@@ -21,8 +21,9 @@ constexpr u32 PresetRecordHeader = 8;
 constexpr i32 KeyboardOctaveMax = 4;
 
 // Saves and loads share stateBuffer and must not overlap; neither runs on
-// the audio thread.
-static std::mutex stateLock;
+// the audio thread. Recursive, because a load tells the host about each
+// parameter, and a host may ask for the state from inside that call.
+static std::recursive_mutex stateLock;
 
 static const u32 SaveOrder[StateChunkCount] = {
     Chunk_UserScaleNames, Chunk_UserScaleNotes, Chunk_CustomChordPresets, Chunk_Parameters,
@@ -339,12 +340,12 @@ bool HandleChunk(Corvane* cv, utChunkHeader* header, u32 type, HandleChunkReques
 }
 
 bool SavePluginState(Corvane* cv) {
-  std::lock_guard<std::mutex> guard(CvnState::stateLock);
+  std::lock_guard<std::recursive_mutex> guard(CvnState::stateLock);
   return CvnState::Save(cv);
 }
 
 bool LoadPluginState(Corvane* cv, const u8* data, u32 size) {
-  std::lock_guard<std::mutex> guard(CvnState::stateLock);
+  std::lock_guard<std::recursive_mutex> guard(CvnState::stateLock);
   return CvnState::Load(cv, data, size);
 }
 
