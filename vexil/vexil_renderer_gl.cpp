@@ -82,6 +82,10 @@ void Renderer::EndFrame() {
   const float scale = list->displayScale;
   const int framebufferWidth = RendererToInt(list->displayWidth * scale);
   const int framebufferHeight = RendererToInt(list->displayHeight * scale);
+  // A window without size yet has nothing to show (and no valid projection).
+  if (framebufferWidth <= 0 || framebufferHeight <= 0 || !(list->displayWidth > 0.0f) || !(list->displayHeight > 0.0f)) {
+    return;
+  }
 
   GLint lastTexture = 0, lastViewport[4] = {0, 0, 0, 0}, lastScissor[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);

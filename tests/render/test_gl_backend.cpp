@@ -235,6 +235,24 @@ TEST_F(GLTest, RendererThatIsNotInitialisedDoesNothing) {
   EXPECT_EQ(buffer.used, 0);
 }
 
+TEST_F(GLTest, AWindowWithoutSizeDrawsNothing) {
+  renderer.Init();
+  for (float size : {0.0f, -5.0f}) {
+    Frame(size, 300, 1, [&] {
+      renderer.colour = Colour{255, 255, 255, 255};
+      buffer.FillRect(TB::Rect{0, 0, 400, 300});
+    });
+    EXPECT_TRUE(Is(10, 10, 0, 0, 0));
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+  }
+  Frame(400, 300, 0, [&] {
+    renderer.colour = Colour{255, 255, 255, 255};
+    buffer.FillRect(TB::Rect{0, 0, 400, 300});
+  });
+  EXPECT_TRUE(Is(10, 10, 0, 0, 0)) << "display scale 0";
+  EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
 TEST_F(GLTest, ResizeMarksTheBackendAndInitTwiceReplacesIt) {
   renderer.Init();
   renderer.ResizeWindow(640, 412, 1);
