@@ -5,8 +5,6 @@
 
 namespace {
 
-using namespace VexilWindowFlags;
-
 inline f32 HotAbs(f32 v) { return v < 0 ? -v : v; }
 
 // Whether the mouse heads from the menu item towards the submenu: inside the
@@ -31,6 +29,7 @@ bool HotInsideSafeTriangle(VexilContext* ctx, VexilWindow* window, VexilWindow* 
 namespace Vexil {
 
 bool SetHot(VexilContext* ctx, TB::Rect rect, u32 id, bool allowWhileActive, bool wholeWindow) {
+  using namespace VexilWindowFlags;
   VexilWindow* window = ctx->currentWindow;
   VexilWindow* focused = ctx->focusedWindow;
   if (focused && focused != window) {
@@ -76,6 +75,7 @@ bool SetHot(VexilContext* ctx, TB::Rect rect, u32 id, bool allowWhileActive, boo
 }
 
 void ClosePopupsOnPressOutside(VexilContext* ctx) {
+  using namespace VexilWindowFlags;
   Array<VexilWindow*>& stack = ctx->popupStack;
   if (!ctx->activeItem.justActivated || !ctx->activeItem.closePopups) return;
   if (stack.size == 0 || ctx->popupOpenedThisFrame != 0) return;

@@ -3,8 +3,6 @@
 
 namespace {
 
-using namespace VexilWindowFlags;
-
 // The popup depth: popups begun and not yet ended.
 inline i32 PopupDepth(VexilContext* ctx) { return ctx->popupsBeingBuilt.size; }
 
@@ -17,6 +15,7 @@ VexilWindow* PopupAtDepth(VexilContext* ctx) {
 // Flags of a popup begun from the current window: a popup opened inside a
 // popup is a submenu of it.
 u32 PopupBeginFlags(VexilContext* ctx, VexilWindow* popup, u32 flags) {
+  using namespace VexilWindowFlags;
   VexilWindow* current = ctx->currentWindow;
   if (current && (current->flags & (Popup | NestedInsidePopup))) {
     popup->popupParent = current;
@@ -67,6 +66,7 @@ bool BeginPopup(VexilContext* ctx, u32 id, TB::Rect rect, const char* name, u32 
 bool BeginPopup(VexilContext* ctx, u32 id, TB::Rect rect, u32 flags) { return BeginPopup(ctx, id, rect, "", flags); }
 
 bool BeginRightClickPopup(VexilContext* ctx, u32 itemId, u32 popupId, TB::Rect& rect, const char* name) {
+  using namespace VexilWindowFlags;
   // Reopened every frame while the button is held, so the popup follows the
   // mouse and shows after the release. Once open it has the focus and the
   // item is no longer hot, so the hold itself keeps it following.
@@ -121,6 +121,7 @@ void ClosePopup(VexilContext* ctx, u32 id) {
 }
 
 void CloseCurrentPopup(VexilContext* ctx) {
+  using namespace VexilWindowFlags;
   const i32 d = PopupDepth(ctx);
   Array<VexilWindow*>& stack = ctx->popupStack;
   if (d == 0 || stack.size < d) return;

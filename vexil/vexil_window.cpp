@@ -8,8 +8,6 @@
 
 namespace {
 
-using namespace VexilWindowFlags;
-
 inline f32 WinMin(f32 a, f32 b) { return a < b ? a : b; }
 inline f32 WinMax(f32 a, f32 b) { return a > b ? a : b; }
 
@@ -78,6 +76,7 @@ bool WinSlotFits(const WinPlacement& p, int slot, f32* x, f32* y) {
 // Places an AutoPosition window of size (w, h) beside the anchor given by
 // (x, y, rw, rh), trying the remembered side first.
 void WinPlaceBesideAnchor(VexilContext* ctx, VexilWindow* window, f32* x, f32* y, f32 rw, f32 rh, f32 w, f32 h) {
+  using namespace VexilWindowFlags;
   WinPlacement p;
   p.anchor = TB::Rect{*x + 5, *y, rw - 10, rh};
   VexilWindow* current = ctx->currentWindow;
@@ -109,6 +108,7 @@ void WinPlaceBesideAnchor(VexilContext* ctx, VexilWindow* window, f32* x, f32* y
 
 // Registers the content extent of r (content coordinates) in window.
 void WinRegisterExtent(VexilWindow* window, const TB::Rect& r) {
+  using namespace VexilWindowFlags;
   f32 right = r.x + r.w;
   if (right > window->contentSize.X) {
     f32 bound = (window->flags & AutoWidth) ? window->contentSize.X : window->contentRect.w;
@@ -183,6 +183,7 @@ VexilWindow* AddWindowIfNotAlreadyThere(VexilContext* ctx, u32 id) {
 }
 
 void BeginWindow(VexilContext* ctx, VexilWindow* window, TB::Rect rect, const char* name, u32 flags) {
+  using namespace VexilWindowFlags;
   if (!window) return;
   // 1-3: name, flags, and what the next-window settings hand over.
   snprintf(window->name, sizeof(window->name), "%s", name ? name : "");
@@ -357,6 +358,7 @@ void BeginWindow(VexilContext* ctx, TB::Rect rect, const char* name, u32 flags) 
 }
 
 void EndWindow(VexilContext* ctx) {
+  using namespace VexilWindowFlags;
   // An EndWindow without its BeginWindow is ignored.
   if (ctx->windowStack.size == 0) return;
   PopRectFromCurrentScissorStack(ctx);
