@@ -131,15 +131,19 @@ void ImDrawList::AddNonAABox(const ImVec2& a, const ImVec2& b, unsigned int colo
 }
 
 void ImDrawList::PathArcToFast(const ImVec2& centre, float radius, int minTwelfth, int maxTwelfth) {
-  static ImVec2 circle[24];
-  static bool filled = false;
-  if (!filled) {
-    for (int i = 0; i < 24; i++) {
-      const float angle = 2.0f * IM_PI * (float)i / 24.0f;
-      circle[i] = ImVec2(cosf(angle), sinf(angle));
+  // Filled on first use; the editors of several plug-in instances may draw
+  // from different threads, so the table is a thread-safe local static.
+  struct UnitCircle {
+    ImVec2 points[24];
+    UnitCircle() {
+      for (int i = 0; i < 24; i++) {
+        const float angle = 2.0f * IM_PI * (float)i / 24.0f;
+        points[i] = ImVec2(cosf(angle), sinf(angle));
+      }
     }
-    filled = true;
-  }
+  };
+  static const UnitCircle table;
+  const ImVec2* circle = table.points;
   const long long first = (long long)minTwelfth * 2;
   const long long last = (long long)maxTwelfth * 2;
   if (last < first) return;
