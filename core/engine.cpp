@@ -17,8 +17,9 @@ constexpr u8 DataMask = 0x7F;
 constexpr u32 QueueMask = EngineQueueSize - 1;
 
 // Which way a note outside the scale moves, by interval class, for intervals
-// above the played note: thirds and sevenths up to the next scale tone,
-// seconds and sixths down, and so on. 0 and 6 use the default direction.
+// above the played note: the minor intervals and the fourth (1, 3, 5, 8, 10)
+// up, the major ones and the fifth (2, 4, 7, 9, 11) down. Classes 0 and 6
+// use the default direction.
 constexpr i32 ConstrainDirection[12] = {0, 1, -1, 1, -1, 1, 0, -1, 1, -1, 1, -1};
 
 // --- Engine exclusion and the queue of messages that found it busy ---------
@@ -49,7 +50,8 @@ static bool Enqueue(Corvane* cv, const MidiMessage& m) {
   }
 }
 
-// Only the engine holder reads the queue.
+// Whether the next message to read is published. Only the engine holder
+// dequeues; a caller that has just left the engine asks this too.
 static bool QueueHasMessage(Corvane* cv) {
   EngineSync& e = cv->engine;
   u32 pos = e.queueRead.load(std::memory_order_relaxed);
