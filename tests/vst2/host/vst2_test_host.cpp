@@ -13,8 +13,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -788,6 +790,63 @@ static void OpenCloseCycles() {
   CHECK(in.Get(2) == 1.0f);
 }
 
+static void EventsAndProcessingOnTwoThreads() {
+  // The host's MIDI thread delivers notes while its audio thread drains the
+  // output: every note-on and every note-off must arrive exactly once.
+  Instance in;
+  const int pairs = 3000;
+  std::atomic<bool> sending{true};
+  std::vector<int> onCount(128), offCount(128);
+  gHost.Clear();
+  std::thread audio([&] {
+    for (;;) {
+      bool more = sending.load();
+      in.Process();
+      if (!more) break;
+    }
+  });
+  VstMidiEvent on, off;
+  memset(&on, 0, sizeof on);
+  on.type = kVstMidiType;
+  on.byteSize = sizeof on;
+  on.midiData[0] = (char)0x90;
+  on.midiData[1] = 60;
+  on.midiData[2] = 100;
+  off = on;
+  off.midiData[0] = (char)0x80;
+  for (int i = 0; i < pairs; i++) {
+    VstEvents block;
+    memset(&block, 0, sizeof block);
+    block.numEvents = 1;
+    block.events[0] = (VstEvent*)&on;
+    in.Dispatch(effProcessEvents, 0, 0, &block);
+    block.events[0] = (VstEvent*)&off;
+    in.Dispatch(effProcessEvents, 0, 0, &block);
+  }
+  sending = false;
+  audio.join();
+  in.Process();
+  in.Process();
+  for (const VstMidiEvent& e : gHost.midiOut) {
+    if ((Status(e) & 0xF0) == 0x90) onCount[Data1(e)]++;
+    if ((Status(e) & 0xF0) == 0x80) offCount[Data1(e)]++;
+  }
+  CHECK_EQ(gHost.midiOut.size(), 6 * pairs);
+  for (int note : {60, 63, 67}) {
+    CHECK_EQ(onCount[note], pairs);
+    CHECK_EQ(offCount[note], pairs);
+  }
+  // In order: each note-on of the chord before its own note-off.
+  int sounding[128] = {};
+  bool ordered = true;
+  for (const VstMidiEvent& e : gHost.midiOut) {
+    int n = Data1(e);
+    sounding[n] += (Status(e) & 0xF0) == 0x90 ? 1 : -1;
+    if (sounding[n] < 0 || sounding[n] > 1) ordered = false;
+  }
+  CHECK(ordered);
+}
+
 struct Case {
   const char* name;
   void (*run)();
@@ -813,6 +872,7 @@ static const Case kCases[] = {
     {"HostileChunksChangeNothingOrLittle", HostileChunksChangeNothingOrLittle},
     {"HostQueriesAtCreation", HostQueriesAtCreation},
     {"OpenCloseCycles", OpenCloseCycles},
+    {"EventsAndProcessingOnTwoThreads", EventsAndProcessingOnTwoThreads},
 };
 
 // Plays one note through the plug-in and prints what comes back.
