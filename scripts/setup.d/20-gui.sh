@@ -6,8 +6,14 @@ need_packages libimgui-dev libstb-dev libgl1-mesa-dev libosmesa6-dev libgl1-mesa
 # Dear ImGui sources for cross builds (apt-get source needs a deb-src entry).
 if [ ! -f "$ROOT/third_party/imgui-src/imgui_draw.cpp" ]; then
   if ! grep -rqs '^deb-src\|^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    echo "setup: adding a deb-src entry for Dear ImGui's sources"
-    echo "deb-src http://deb.debian.org/debian bookworm main" | $SUDO tee /etc/apt/sources.list.d/corvane-src.list >/dev/null
+    # Source entries for the archives the machine already uses.
+    echo "setup: adding deb-src entries for Dear ImGui's sources"
+    for gui_list in /etc/apt/sources.list.d/*.sources; do
+      [ -e "$gui_list" ] || continue
+      sed 's/^Types:.*/Types: deb-src/' "$gui_list" | $SUDO tee "/etc/apt/sources.list.d/corvane-src-$(basename "$gui_list")" >/dev/null
+    done
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed -n 's/^deb /deb-src /p' |
+      $SUDO tee /etc/apt/sources.list.d/corvane-src.list >/dev/null
     APT_UPDATED=0
   fi
   apt_update_once
@@ -34,4 +40,4 @@ gui_fetch_font @expo-google-fonts/montserrat@0.4.2 900Black/Montserrat_900Black.
 gui_fetch_font @expo-google-fonts/montserrat@0.4.2 700Bold/Montserrat_700Bold.ttf Montserrat-Bold.ttf
 gui_fetch_font @expo-google-fonts/montserrat@0.4.2 400Regular/Montserrat_400Regular.ttf Montserrat-Regular.ttf
 gui_fetch_font @expo-google-fonts/text-me-one@0.1.0 TextMeOne_400Regular.ttf TextMeOne-Regular.ttf
-gui_fetch_font @fontsource/montserrat LICENSE OFL.txt
+gui_fetch_font @fontsource/montserrat@5.3.0 LICENSE OFL.txt
