@@ -30,6 +30,7 @@
 #include "core/plugin_callbacks.cpp"
 #include "core/scales.cpp"
 #include "core/state.cpp"
+#include "resources/embedded_fonts.cpp"
 #include "resources/factory_presets.cpp"
 
 // GUI framework.
@@ -50,6 +51,7 @@
 #include "vexil/vexil_style.cpp"
 #include "vexil/vexil_text_input.cpp"
 #include "vexil/vexil_text_measure.cpp"
+#include "vexil/vexil_widgets.cpp"
 #include "vexil/vexil_window.cpp"
 #include "vexil/vexil_window_order.cpp"
 // The renderer backend: OpenGL. The Windows build has no editor window yet and
