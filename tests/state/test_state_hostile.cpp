@@ -344,7 +344,7 @@ TEST_F(StateHostile, SeededMutationsNeverBreakTheInstance) {
   const u32 interesting[] = {0, 1, 4, 12, 20, 48, 0x7F, 0x80, 0xFF, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFFFFEC, 0x40000000};
   std::mt19937 random(20261221);
   auto pick = [&](size_t n) { return (size_t)(random() % (n ? n : 1)); };
-  const int rounds = 3000;
+  const int rounds = 10000;
   for (int round = 0; round < rounds; round++) {
     Bytes blob = seeds[pick(seeds.size())];
     int edits = 1 + (int)pick(6);
