@@ -22,6 +22,7 @@ struct ParseCase {
   bool headerOk;
   i32 guiSize, guiTheme, tooltipsOn;  // -1: not found
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class ConfigParseTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -163,6 +164,7 @@ struct BadFileCase {
   const char* name;
   std::string content;
 };
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 class BadConfigFileTest : public ConfigFileTest, public ::testing::WithParamInterface<BadFileCase> {};
 

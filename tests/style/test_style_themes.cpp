@@ -51,6 +51,7 @@ struct WidthCase {
   f32 width;
   f32 topH, regFontH, titleFontH, onOffLineWeight;
 };
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << "width " << c.width; }
 
 class StyleWidthTest : public ::testing::TestWithParam<WidthCase> {};
 
@@ -101,6 +102,7 @@ struct ThemeSpot {
   u32 slot;
   const char* rrggbbaa;
 };
+void PrintTo(const ThemeSpot& c, std::ostream* os) { *os << "theme " << c.theme << " slot " << c.slot; }
 
 class ThemeSpotTest : public ::testing::TestWithParam<ThemeSpot> {};
 

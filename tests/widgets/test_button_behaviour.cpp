@@ -26,6 +26,7 @@ struct ButtonCase {
   const char* fired;   // per frame: 1 when ButtonBehavior returned true
   const char* active;  // per frame: 1 when the button was the active item during the frame
 };
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class ButtonFlagsTest : public WidgetFixture, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -119,6 +120,7 @@ struct RepeatCase {
   i64 frameStepMs;
   const char* fired;
 };
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << "rate " << c.rate << " s, frames " << c.frameStepMs << " ms apart"; }
 
 class AutoRepeatTest : public WidgetFixture, public ::testing::WithParamInterface<RepeatCase> {};
 

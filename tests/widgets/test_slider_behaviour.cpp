@@ -14,6 +14,7 @@ struct RelativeCase {
   u32 flags;
   f32 start, expected;
 };
+void PrintTo(const RelativeCase& c, std::ostream* os) { *os << c.name; }
 
 class RelativeSliderTest : public WidgetFixture, public ::testing::WithParamInterface<RelativeCase> {};
 
@@ -81,6 +82,7 @@ struct ResetCase {
   bool command;
   f32 expected;
 };
+void PrintTo(const ResetCase& c, std::ostream* os) { *os << "flags " << c.flags << (c.command ? " with Command" : " without Command"); }
 
 class CommandClickTest : public WidgetFixture, public ::testing::WithParamInterface<ResetCase> {};
 
@@ -170,6 +172,7 @@ struct OutsideCase {
   const char* name;
   u32 flags;
 };
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
 
 class MouseOutsideTest : public WidgetFixture, public ::testing::WithParamInterface<OutsideCase> {};
 

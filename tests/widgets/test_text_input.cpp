@@ -144,6 +144,7 @@ struct FilterCase {
   std::u16string typed;
   const char* expected;
 };
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
 class TextFilterTest : public TextInputTest, public ::testing::WithParamInterface<FilterCase> {};
 

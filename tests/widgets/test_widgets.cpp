@@ -301,6 +301,7 @@ struct WrapCase {
   i32 maxLines;
   std::vector<std::string> lines;
 };
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 
 class WrapTest : public WidgetFixture, public ::testing::WithParamInterface<WrapCase> {};
 
