@@ -116,11 +116,17 @@ play_and_print (t, "reloaded session")
 close_session ()
 EOF
 
+# run_session LUA LABEL EXPECTED MESSAGE: runs a session script and checks the MIDI it recorded.
+run_session() {
+  local out
+  out=$(timeout 300 ardour7-lua "$1" 2>&1 | grep -E "^(instantiate|chain|$2):" || true)
+  echo "$out"
+  grep -qx "$2: $3" <<<"$out" || { echo "check-real-host: $4" >&2; fail=1; }
+}
+
 echo "== session: instantiate, play, save"
-out1=$(timeout 300 ardour7-lua "$WORK/first.lua" 2>&1 | grep -E '^(instantiate|chain|first session):' || true)
-echo "$out1"
-grep -qx 'first session: 90/60/100 90/63/100 90/67/100 80/60/64 80/63/64 80/67/64' <<<"$out1" ||
-  { echo "check-real-host: the chord of note 60 did not come back" >&2; fail=1; }
+run_session "$WORK/first.lua" "first session" '90/60/100 90/63/100 90/67/100 80/60/64 80/63/64 80/67/64' \
+  "the chord of note 60 did not come back"
 
 # Prove the chunk path: add the octave (+12) to channel 1's chord inside the
 # saved chunk only; the reloaded plug-in can play it only if the host handed
@@ -148,10 +154,9 @@ print("chunk edited: channel 1 gains +12")
 EOF
 
 echo "== session: reload, play"
-out2=$(timeout 300 ardour7-lua "$WORK/second.lua" 2>&1 | grep -E '^(chain|reloaded session):' || true)
-echo "$out2"
-grep -qx 'reloaded session: 96/60/100 96/63/100 96/67/100 96/72/100 86/60/64 86/63/64 86/67/64 86/72/64' <<<"$out2" ||
-  { echo "check-real-host: the restored chunk did not reach the plug-in" >&2; fail=1; }
+run_session "$WORK/second.lua" "reloaded session" \
+  '96/60/100 96/63/100 96/67/100 96/72/100 86/60/64 86/63/64 86/67/64 86/72/64' \
+  "the restored chunk did not reach the plug-in"
 
 if [ $fail -ne 0 ]; then echo "check-real-host: FAILED"; exit 1; fi
 echo "check-real-host: Ardour $(dpkg-query -W -f '${Version}' ardour) scanned, ran and restored CorvaneVST"

@@ -127,42 +127,42 @@ extern "C" PlatformTimerHandle PlatformSetSingleFireTimer(Platform* platform, f3
   return (PlatformTimerHandle)id;
 }
 
+namespace {
+
+// Index of the entry of a timer ID, or -1.
+i32 WinFindTimerEntry(UINT_PTR timerId) {
+  for (i32 i = 0; i < globalSingleFireTimers.size; i++)
+    if (globalSingleFireTimers[i].timerId == timerId) return i;
+  return -1;
+}
+
+// Removes one entry; the later entries move down, keeping their order.
+void WinRemoveTimerEntry(i32 index) {
+  memmove(&globalSingleFireTimers.data[index], &globalSingleFireTimers.data[index + 1],
+          (size_t)(globalSingleFireTimers.size - index - 1) * sizeof(PlatformSingleFireTimerEntry));
+  globalSingleFireTimers.size--;
+}
+
+}  // namespace
+
 extern "C" void CALLBACK PlatformSingleFireTimerProc(HWND, UINT, UINT_PTR timerId, DWORD) {
-  i32 found = -1;
-  for (i32 i = 0; i < globalSingleFireTimers.size; i++) {
-    if (globalSingleFireTimers[i].timerId == timerId) {
-      found = i;
-      break;
-    }
-  }
+  i32 found = WinFindTimerEntry(timerId);
   if (found < 0) return;
   KillTimer(nullptr, timerId);
   PlatformSingleFireTimerEntry entry = globalSingleFireTimers[found];
   if (entry.callback) entry.callback(entry.userData);
   // The callback may have added or cancelled timers: find the entry again.
-  for (i32 i = 0; i < globalSingleFireTimers.size; i++) {
-    if (globalSingleFireTimers[i].timerId == timerId) {
-      memmove(&globalSingleFireTimers.data[i], &globalSingleFireTimers.data[i + 1],
-              (size_t)(globalSingleFireTimers.size - i - 1) * sizeof(PlatformSingleFireTimerEntry));
-      globalSingleFireTimers.size--;
-      break;
-    }
-  }
+  found = WinFindTimerEntry(timerId);
+  if (found >= 0) WinRemoveTimerEntry(found);
 }
 
 // Stops a single-fire timer before it fires and forgets it.
 extern "C" void PlatformInvalidateTimer(Platform*, PlatformTimerHandle timer) {
   UINT_PTR id = (UINT_PTR)timer;
-  if (!id) return;
-  for (i32 i = 0; i < globalSingleFireTimers.size; i++) {
-    if (globalSingleFireTimers[i].timerId == id) {
-      KillTimer(nullptr, id);
-      memmove(&globalSingleFireTimers.data[i], &globalSingleFireTimers.data[i + 1],
-              (size_t)(globalSingleFireTimers.size - i - 1) * sizeof(PlatformSingleFireTimerEntry));
-      globalSingleFireTimers.size--;
-      return;
-    }
-  }
+  i32 found = id ? WinFindTimerEntry(id) : -1;
+  if (found < 0) return;
+  KillTimer(nullptr, id);
+  WinRemoveTimerEntry(found);
 }
 
 // The editor's own frame timer drives it; no repeating timer is made here.

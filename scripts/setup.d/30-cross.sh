@@ -17,7 +17,8 @@ CORVANE_WINEPREFIX="$ROOT/build/wine32"
 if [ ! -f "$CORVANE_WINEPREFIX/system.reg" ]; then
   echo "setup: making the 32-bit wine prefix in build/wine32"
   mkdir -p "$ROOT/build"
-  WINEPREFIX="$CORVANE_WINEPREFIX" WINEARCH=win32 WINEDEBUG=-all DISPLAY= \
+  # No Mono or Gecko: the tests need neither, and their installers would ask.
+  WINEPREFIX="$CORVANE_WINEPREFIX" WINEARCH=win32 WINEDEBUG=-all DISPLAY= WINEDLLOVERRIDES="mscoree,mshtml=" \
     timeout 180 wineboot -i >/dev/null 2>&1 || echo "setup: wineboot failed" >&2
   WINEPREFIX="$CORVANE_WINEPREFIX" timeout 60 wineserver -w || true
 fi
