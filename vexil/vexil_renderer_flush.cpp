@@ -11,6 +11,10 @@ namespace {
 
 ImVec2 FlushRounded(float x, float y) { return ImVec2(roundf(x), roundf(y)); }
 
+// Dear ImGui turns a line's thickness into an int: a width no int holds (or
+// NaN) strokes nothing.
+bool FlushStrokable(float lineWidth) { return fabsf(lineWidth) < 1e6f; }
+
 // Reads the fixed part of the record at offset into an aligned copy.
 template <typename T>
 T FlushRead(const GraphicsBuffer* buffer, i32 offset) {
@@ -24,6 +28,9 @@ void FlushText(ImDrawList* list, const GraphicsBuffer* buffer, i32 offset, i32 s
   const UserFont* handle = rec.font;
   if (!handle || !handle->font) return;  // a font that failed to build draws nothing
   if (rec.length <= 0 || (i64)sizeof(GraphicsCmdText) + rec.length > size) return;
+  // Dear ImGui snaps the text origin through an int conversion: keep it to
+  // values an int holds (anything farther is off every screen anyway).
+  if (!(fabsf(rec.x) < 1e9f && fabsf(rec.y) < 1e9f && handle->size > 0.0f && handle->size < 1e6f)) return;
   list->PushFont(handle->font);
   if (rec.colour.a != 0) {
     const char* text = (const char*)buffer->data + offset + sizeof(GraphicsCmdText);
@@ -46,11 +53,13 @@ void FlushRecord(ImDrawList* list, const GraphicsBuffer* buffer, i32 offset, con
       break;
     case GraphicsCommand_StrokeLine: {
       const auto r = FlushRead<GraphicsCmdLine>(buffer, offset);
+      if (!FlushStrokable(r.lineWidth)) break;
       list->AddLine(FlushRounded(r.x1, r.y1), FlushRounded(r.x2, r.y2), PackColour(r.colour), r.lineWidth);
       break;
     }
     case GraphicsCommand_StrokeRect: {
       const auto r = FlushRead<GraphicsCmdStrokeRect>(buffer, offset);
+      if (!FlushStrokable(r.lineWidth)) break;
       const ImVec2 a = FlushRounded(r.x, r.y), b = FlushRounded(r.x + r.w, r.y + r.h);
       if (r.lineWidth == 1.0f && r.rounding == 0.0f) {
         list->AddNonAABox(a, b, PackColour(r.colour), 1.0f);
@@ -74,6 +83,7 @@ void FlushRecord(ImDrawList* list, const GraphicsBuffer* buffer, i32 offset, con
     }
     case GraphicsCommand_StrokeEllipse: {
       const auto r = FlushRead<GraphicsCmdStrokeEllipse>(buffer, offset);
+      if (!FlushStrokable(r.lineWidth)) break;
       list->AddCircle(ImVec2(r.x + r.w * 0.5f, r.y + r.h * 0.5f), r.w * 0.5f, PackColour(r.colour), 32,
                       r.lineWidth);
       break;
@@ -85,6 +95,7 @@ void FlushRecord(ImDrawList* list, const GraphicsBuffer* buffer, i32 offset, con
     }
     case GraphicsCommand_StrokeArc: {
       const auto r = FlushRead<GraphicsCmdStrokeArc>(buffer, offset);
+      if (!FlushStrokable(r.lineWidth)) break;
       list->PathArcTo(ImVec2(r.cx, r.cy), r.radius, r.start, r.end, 32);
       list->PathStroke(PackColour(r.colour), 0, r.lineWidth);
       list->PathClear();
@@ -92,6 +103,7 @@ void FlushRecord(ImDrawList* list, const GraphicsBuffer* buffer, i32 offset, con
     }
     case GraphicsCommand_StrokeTriangle: {
       const auto r = FlushRead<GraphicsCmdStrokeTriangle>(buffer, offset);
+      if (!FlushStrokable(r.lineWidth)) break;
       list->AddTriangle(ImVec2(r.x1, r.y1), ImVec2(r.x2, r.y2), ImVec2(r.x3, r.y3), PackColour(r.colour),
                         r.lineWidth);
       break;

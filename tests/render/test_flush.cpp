@@ -1,4 +1,5 @@
 // FlushBuffer: each record type's geometry in the draw list.
+#include <math.h>
 #include <stddef.h>
 #include <string.h>
 
@@ -108,6 +109,37 @@ TEST_F(FlushTest, TextIsDrawnAtTheHandlesSizeAtFlushTime) {
   const Bounds at40 = VertexBounds(h.list(), Flush());
   EXPECT_NEAR(at40.maxY - at40.minY, 2.0f * (at20.maxY - at20.minY), 0.5f);
   EXPECT_EQ(h.list()->_TextureIdStack.Size, 1) << "the text's PushFont is popped";
+}
+
+TEST_F(FlushTest, WildValuesDrawNothingOrStayFinite) {
+  const float wild[] = {NAN, INFINITY, -INFINITY, 3e38f, -3e38f};
+  for (float v : wild) {
+    SCOPED_TRACE(v);
+    buffer.DrawText(TB::Rect{v, 10, 10, 10}, "abc", 0);
+    buffer.DrawText(TB::Rect{10, v, 10, 10}, "abc", 0);
+    EXPECT_EQ(Added(Flush()), 0) << "text far off screen is dropped";
+    font.size = v;
+    buffer.DrawText(TB::Rect{10, 10, 10, 10}, "abc", 0);
+    EXPECT_EQ(Added(Flush()), 0) << "a wild font size draws nothing";
+    font.size = 20.0f;
+    // Shapes with wild values may make wild vertices, never a crash.
+    h.renderer.lineWidth = v;
+    buffer.StrokeLine(0, 0, 10, 10);
+    buffer.StrokeEllipse(TB::Rect{0, 0, 10, 10});
+    EXPECT_EQ(Added(Flush()), 0) << "a line width no int holds strokes nothing";
+    buffer.PushScissor(TB::Rect{v, v, v, v});
+    buffer.StrokeRect(TB::Rect{v, 0, 10, v}, v);
+    buffer.FillRect(TB::Rect{0, v, v, 10}, v);
+    buffer.StrokeEllipse(TB::Rect{0, 0, v, v});
+    buffer.FillEllipse(TB::Rect{v, 0, 10, 10});
+    buffer.StrokeArc(v, 0, v, 0, v);
+    buffer.FillDropShadow(TB::Rect{0, 0, v, 10}, v, v);
+    buffer.StrokeTriangle(v, 0, 0, v, v, v);
+    buffer.ResetScissor();
+    Flush();
+    h.renderer.lineWidth = 1.0f;
+  }
+  Vexil::RendererEndDrawList(&h.renderer);  // the clip rects scale, also when wild
 }
 
 TEST_F(FlushTest, ScissorRecordsReplaceTheClipRect) {
