@@ -12,7 +12,10 @@ namespace CvnEngine {
 
 constexpr u8 StatusNoteOff = 0x80;
 constexpr u8 StatusNoteOn = 0x90;
+constexpr u8 StatusControlChange = 0xB0;
 constexpr u8 StatusSystem = 0xF0;
+constexpr u8 ControlAllSoundOff = 120;
+constexpr u8 ControlAllNotesOff = 123;
 constexpr u8 DataMask = 0x7F;
 constexpr u32 QueueMask = EngineQueueSize - 1;
 
@@ -227,6 +230,26 @@ static void ReleaseNote(Corvane* cv, const MidiMessage& m) {
   }
 }
 
+// All Notes Off or All Sound Off from the host (a DAW sends them when the
+// transport stops, often without the note-offs): every sounding note is
+// ended where it sounds and forgotten, so that no note stays owned by an
+// input note whose release will never come.
+static bool IsAllNotesOff(const MidiMessage& m) {
+  return (m.status & 0xF0) == StatusControlChange && (m.data1 == ControlAllNotesOff || m.data1 == ControlAllSoundOff);
+}
+
+static void ReleaseEverything(Corvane* cv, const MidiMessage& m) {
+  for (i32 i = 0; i < MidiNoteCount; i++) {
+    cv->inputHeld[i] = false;
+    OutputNote& out = cv->outputNotes[i];
+    if (!out.on) continue;
+    Append(cv, NoteOffMessage(i, 0, m.sampleOffset));
+    out.on = false;
+    out.owned = false;
+    out.sourceNote = -1;
+  }
+}
+
 // Puts each new message on its output channel: note-offs go where their note
 // sounds, system messages keep their status.
 static void OutputStage(Corvane* cv, i32 first) {
@@ -268,6 +291,10 @@ static void HandleMessage(Corvane* cv, MidiMessage m) {
     ReleaseNote(cv, m);
     notesChanged = true;
   } else {
+    if (IsAllNotesOff(m)) {
+      ReleaseEverything(cv, m);
+      notesChanged = true;
+    }
     Append(cv, m);
   }
   OutputStage(cv, first);

@@ -131,6 +131,15 @@ const std::vector<EngineCase>& Cases() {
        "90 3C 64 | 90 3F 64 | 90 43 64 | 80 3C 00 | 80 3F 00 | 80 43 00"},
       {"a data byte in the status position is ignored", nullptr, {Midi(0x3C, 0x40, 0x40), Midi(0x00, 0, 0)}, ""},
       {"a control change with wild data bytes is masked", nullptr, {Midi(0xB0, 0xFF, 0x80)}, "B0 7F 00"},
+
+      // All Notes Off and All Sound Off end what sounds, then pass on.
+      {"all notes off ends every sounding note first", nullptr,
+       {Midi(0x90, 60, 100), Midi(0xB5, 123, 0)},
+       "90 3C 64 | 90 3F 64 | 90 43 64 | 80 3C 00 | 80 3F 00 | 80 43 00 | B0 7B 00"},
+      {"all sound off too, and the late release then sends nothing", nullptr,
+       {Midi(0x90, 60, 100), Midi(0xB0, 120, 0), Midi(0x80, 60, 0)},
+       "90 3C 64 | 90 3F 64 | 90 43 64 | 80 3C 00 | 80 3F 00 | 80 43 00 | B0 78 00"},
+      {"all notes off with nothing sounding is only passed on", nullptr, {Midi(0xB0, 123, 0)}, "B0 7B 00"},
   };
   return cases;
 }
@@ -231,6 +240,19 @@ TEST_F(EngineSteps, ChangingTheChordWhileNotesSoundKeepsTheirOwners) {
   EXPECT_EQ(Play(0x90, 60, 100), "90 3C 64 | 90 3F 64 | 90 43 64");
   UseChannel(2, {0, 12});
   EXPECT_EQ(Play(0x80, 60, 0), "80 3C 00 | 80 3F 00 | 80 43 00");
+}
+
+TEST_F(EngineSteps, AllNotesOffFreesTheNotesForTheNextChord) {
+  // Without retrigger a note still owned would be taken over silently: after
+  // the host's All Notes Off the next chord must sound again.
+  cv->retrigger = false;
+  EXPECT_EQ(Play(0x90, 60, 100), "90 3C 64 | 90 3F 64 | 90 43 64");
+  SetParameter(ParamIndex_MidiChannel, 3);
+  EXPECT_EQ(Play(0xB0, 123, 0), "80 3C 00 | 80 3F 00 | 80 43 00 | B2 7B 00");
+  EXPECT_FALSE(cv->inputHeld[60]);
+  i32 notes[MidiNoteCount];
+  EXPECT_EQ(CopyHeldNotes(cv, notes), 0);
+  EXPECT_EQ(Play(0x90, 60, 100), "92 3C 64 | 92 3F 64 | 92 43 64");
 }
 
 TEST_F(EngineSteps, SampleOffsetsTravelWithTheirMessages) {
