@@ -93,6 +93,28 @@ static void Clocks() {
   CHECK(wallElapsed >= 40 && wallElapsed < 2000);
 }
 
+// OutputDebugStringA raises DBG_PRINTEXCEPTION_C with the text: a vectored
+// handler sees it before the debugger machinery does.
+static std::string debugText;
+static LONG CALLBACK CatchDebugString(EXCEPTION_POINTERS* info) {
+  const EXCEPTION_RECORD* record = info->ExceptionRecord;
+  if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2)
+    debugText += (const char*)record->ExceptionInformation[1];
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+static void DebugMessagesAreCutAt511Characters() {
+  void* handler = AddVectoredExceptionHandler(1, CatchDebugString);
+  CHECK(handler != nullptr);
+  debugText.clear();
+  std::string longText(600, 'w');
+  PlatformMsg("%s|", longText.c_str());
+  PlatformMsg("%d-%s\n", 7, "ok");
+  RemoveVectoredExceptionHandler(handler);
+  CHECK(debugText == std::string(511, 'w') + "7-ok\n");
+  if (debugText.size() != 516) printf("  (caught %d characters)\n", (int)debugText.size());
+}
+
 struct TimerLog {
   Platform* platform;
   int fired;
@@ -145,6 +167,7 @@ int main() {
       {"InitFillsTheKeyMapAndTheRecord", InitFillsTheKeyMapAndTheRecord},
       {"PrefsFolderLevels", PrefsFolderLevels},
       {"Clocks", Clocks},
+      {"DebugMessagesAreCutAt511Characters", DebugMessagesAreCutAt511Characters},
       {"SingleFireTimers", SingleFireTimers},
   };
   int passed = 0, failed = 0;
