@@ -35,6 +35,13 @@ f32 VexilClamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 namespace Vexil {
 
+bool ActivateOnLeftPress(VexilContext* ctx, TB::Rect rect, u32 id) {
+  if (!SetHot(ctx, rect, id, false, false) || !ctx->io.mouseDown[0]) return false;
+  SetActiveID(ctx, id, VexilActiveItemType::Widget, false);
+  ctx->buttonRepeatAtMs = 0;
+  return true;
+}
+
 bool ButtonBehavior(VexilContext* ctx, TB::Rect rect, u32 id, u32 flags) {
   if (flags & VexilButtonFlags::Disabled) return false;
   bool fired = false;
@@ -81,13 +88,7 @@ bool SliderBehavior(VexilContext* ctx, TB::Rect rect, u32 id, f32& value, f32 de
   // that is no position to follow, so the value rests until it comes back.
   bool mouseOutside = io.mousePos.X < 0.0f && io.mousePos.Y < 0.0f;
 
-  bool hot = SetHot(ctx, rect, id, false, false);
-  bool grab = false;
-  if (hot && io.mouseDown[0]) {
-    SetActiveID(ctx, id, VexilActiveItemType::Widget, false);
-    ctx->buttonRepeatAtMs = 0;
-    grab = true;
-  }
+  bool grab = ActivateOnLeftPress(ctx, rect, id);
   bool wasActive = ctx->activeItem.id == id;
   if (wasActive && !io.mouseDown[0]) ReleaseActiveIDOnMouseUp(ctx, id);
 

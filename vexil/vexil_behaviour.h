@@ -35,6 +35,10 @@ namespace Vexil {
 
 constexpr f32 DefaultSliderSensitivity = 280.0f;
 
+// The grab of sliders and text inputs: when the item is hot and the left
+// button is held, it becomes the active item from the next frame. True on the grab.
+bool ActivateOnLeftPress(VexilContext* ctx, TB::Rect rect, u32 id);
+
 // True in the frame the button fires.
 bool ButtonBehavior(VexilContext* ctx, TB::Rect rect, u32 id, u32 flags);
 // Seconds between auto-repeat firings (0: every frame).

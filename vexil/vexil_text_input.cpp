@@ -175,41 +175,7 @@ static float VexilTextGetWidth(VexilContext* ctx, int lineStart, int i);
 // The project's stb_textedit, configured in vexil_textedit_config.h. Dear
 // ImGui's internal header defines its own copy's macros under the same names:
 // start from a clean slate so this file always builds the configuration above.
-#undef STB_TEXTEDIT_STRING
-#undef STB_TEXTEDIT_STRINGLEN
-#undef STB_TEXTEDIT_LAYOUTROW
-#undef STB_TEXTEDIT_GETWIDTH
-#undef STB_TEXTEDIT_GETWIDTH_NEWLINE
-#undef STB_TEXTEDIT_KEYTOTEXT
-#undef STB_TEXTEDIT_GETCHAR
-#undef STB_TEXTEDIT_NEWLINE
-#undef STB_TEXTEDIT_DELETECHARS
-#undef STB_TEXTEDIT_INSERTCHARS
-#undef STB_TEXTEDIT_IS_SPACE
-#undef STB_TEXTEDIT_KEYTYPE
-#undef STB_TEXTEDIT_K_SHIFT
-#undef STB_TEXTEDIT_K_LEFT
-#undef STB_TEXTEDIT_K_RIGHT
-#undef STB_TEXTEDIT_K_UP
-#undef STB_TEXTEDIT_K_DOWN
-#undef STB_TEXTEDIT_K_PGUP
-#undef STB_TEXTEDIT_K_PGDOWN
-#undef STB_TEXTEDIT_K_LINESTART
-#undef STB_TEXTEDIT_K_LINEEND
-#undef STB_TEXTEDIT_K_TEXTSTART
-#undef STB_TEXTEDIT_K_TEXTEND
-#undef STB_TEXTEDIT_K_DELETE
-#undef STB_TEXTEDIT_K_BACKSPACE
-#undef STB_TEXTEDIT_K_UNDO
-#undef STB_TEXTEDIT_K_REDO
-#undef STB_TEXTEDIT_K_INSERT
-#undef STB_TEXTEDIT_K_WORDLEFT
-#undef STB_TEXTEDIT_K_WORDRIGHT
-#undef STB_TEXTEDIT_K_LINESTART2
-#undef STB_TEXTEDIT_K_LINEEND2
-#undef STB_TEXTEDIT_K_TEXTSTART2
-#undef STB_TEXTEDIT_K_TEXTEND2
-#undef STB_TEXTEDIT_memmove
+#include "vexil/vexil_textedit_undef.inc"
 
 #define STB_TEXTEDIT_STRING VexilContext
 #define STB_TEXTEDIT_STRINGLEN(ctx) ((ctx)->textEditLength)
@@ -288,33 +254,7 @@ enum : int {
   Shift = STB_TEXTEDIT_K_SHIFT,
 };
 }  // namespace VexilTextKey
-#undef STB_TEXTEDIT_IMPLEMENTATION
-#undef STB_TEXTEDIT_STRING
-#undef STB_TEXTEDIT_STRINGLEN
-#undef STB_TEXTEDIT_LAYOUTROW
-#undef STB_TEXTEDIT_GETWIDTH
-#undef STB_TEXTEDIT_KEYTOTEXT
-#undef STB_TEXTEDIT_GETCHAR
-#undef STB_TEXTEDIT_NEWLINE
-#undef STB_TEXTEDIT_DELETECHARS
-#undef STB_TEXTEDIT_INSERTCHARS
-#undef STB_TEXTEDIT_K_LEFT
-#undef STB_TEXTEDIT_K_RIGHT
-#undef STB_TEXTEDIT_K_UP
-#undef STB_TEXTEDIT_K_DOWN
-#undef STB_TEXTEDIT_K_LINESTART
-#undef STB_TEXTEDIT_K_LINEEND
-#undef STB_TEXTEDIT_K_TEXTSTART
-#undef STB_TEXTEDIT_K_TEXTEND
-#undef STB_TEXTEDIT_K_DELETE
-#undef STB_TEXTEDIT_K_BACKSPACE
-#undef STB_TEXTEDIT_K_UNDO
-#undef STB_TEXTEDIT_K_REDO
-#undef STB_TEXTEDIT_K_PGUP
-#undef STB_TEXTEDIT_K_PGDOWN
-#undef STB_TEXTEDIT_K_SHIFT
-#undef STB_TEXTEDIT_KEYTYPE
-#undef STB_TEXTEDIT_memmove
+#include "vexil/vexil_textedit_undef.inc"
 
 static void VexilTextLayoutRow(StbTexteditRow* row, VexilContext* ctx, int start) {
   char text[512];
@@ -507,13 +447,7 @@ bool SingleLineTextInput(VexilContext* ctx, TB::Rect rect, u32 id, VexilTextInpu
 
   // Mouse: place the cursor on a press, select by dragging.
   if (ctx->nextActiveItem.id != id + 1) {
-    bool hot = SetHot(ctx, rect, id, false, false);
-    bool grab = false;
-    if (hot && io.mouseDown[0]) {
-      SetActiveID(ctx, id, VexilActiveItemType::Widget, false);
-      ctx->buttonRepeatAtMs = 0;
-      grab = true;
-    }
+    bool grab = ActivateOnLeftPress(ctx, rect, id);
     if (ctx->activeItem.id == id && !io.mouseDown[0]) ReleaseActiveIDOnMouseUp(ctx, id);
     if (grab) {
       int c = VexilTextLocate(ctx, rect);

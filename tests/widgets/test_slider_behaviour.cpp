@@ -1,5 +1,7 @@
 // Slider behaviour: relative drags and their sensitivity, hold-at-limit,
 // Command-click reset, the range forms and input that must not move a value.
+#include <vector>
+
 #include "tests/widgets/widget_fixture.h"
 
 namespace {
@@ -49,33 +51,41 @@ INSTANTIATE_TEST_SUITE_P(
         RelativeCase{"neither flag: dragging changes nothing", {0, 0, 30, 50}, {10, 25}, {10, 0}, 280, 0, 0.5f,
                      0.5f}));
 
-TEST_F(WidgetFixture, HoldAtLimitWaitsForTheMouseToComeBackPastTheLimit) {
+// Hold-at-limit with sensitivity 100 (ten units of movement are 0.1): each
+// frame's mouse y and the value after that frame.
+struct HoldCase {
+  const char* name;
+  u32 flags;
+  f32 start;
+  std::vector<f32> ys, values;
+};
+void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+
+class HoldAtLimitTest : public WidgetFixture, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HoldAtLimitTest, HeldUntilTheMouseComesBackPastTheLimit) {
+  const HoldCase& c = GetParam();
   const TB::Rect rect = {0, 100, 30, 50};
-  f32 value = 0.9f;
-  const f32 ys[] = {125, 125, 110, 80, 100, 120, 130};
-  // Sensitivity 100: ten units of movement are 0.1.
-  const f32 expected[] = {0.9f, 0.9f, 1.0f, 1.0f, 1.0f, 1.0f, 0.8f};
+  f32 value = c.start;
   Left(true);
-  for (int i = 0; i < 7; ++i) {
-    MouseAt(10, ys[i]);
-    Frame([&] { Vexil::SliderBehavior(ctx, rect, 4, value, 0.0f, 100.0f, HoldAtLimit | Relative); });
-    EXPECT_NEAR(value, expected[i], 1e-5f) << "frame " << i << " at y " << ys[i];
+  for (size_t i = 0; i < c.ys.size(); ++i) {
+    MouseAt(10, c.ys[i]);
+    Frame([&] { Vexil::SliderBehavior(ctx, rect, 4, value, 0.0f, 100.0f, c.flags); });
+    EXPECT_NEAR(value, c.values[i], 1e-5f) << c.name << ", frame " << i << " at y " << c.ys[i];
   }
 }
 
-TEST_F(WidgetFixture, HoldAtLimitAtTheBottomToo) {
-  const TB::Rect rect = {0, 100, 30, 50};
-  f32 value = 0.1f;
-  const f32 ys[] = {110, 110, 130, 160, 140, 125, 115};
-  // Back in range from y 130, where 0 was reached: 15 units up is 0.15.
-  const f32 expected[] = {0.1f, 0.1f, 0.0f, 0.0f, 0.0f, 0.0f, 0.15f};
-  Left(true);
-  for (int i = 0; i < 7; ++i) {
-    MouseAt(10, ys[i]);
-    Frame([&] { Vexil::SliderBehavior(ctx, rect, 4, value, 0.0f, 100.0f, HoldAtLimit); });
-    EXPECT_NEAR(value, expected[i], 1e-5f) << "frame " << i;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, HoldAtLimitTest,
+    ::testing::Values(
+        // Reaches 1 at y 110; back in range only below 110, then measured from 110.
+        HoldCase{"top, and taking precedence over relative", HoldAtLimit | Relative, 0.9f,
+                 {125, 125, 110, 80, 100, 120, 130}, {0.9f, 0.9f, 1.0f, 1.0f, 1.0f, 1.0f, 0.8f}},
+        // Reaches 0 at y 130: 15 units up from there is 0.15.
+        HoldCase{"bottom", HoldAtLimit, 0.1f, {110, 110, 130, 160, 140, 125, 115},
+                 {0.1f, 0.1f, 0.0f, 0.0f, 0.0f, 0.0f, 0.15f}},
+        HoldCase{"within the range it follows frame by frame", HoldAtLimit, 0.5f, {125, 125, 115, 120, 140},
+                 {0.5f, 0.5f, 0.6f, 0.55f, 0.35f}}));
 
 struct ResetCase {
   u32 flags;

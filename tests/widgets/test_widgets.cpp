@@ -42,6 +42,21 @@ class WidgetsTest : public WidgetFixture {
     calls.clear();
     inputDraws.clear();
   }
+  // Clicks the menu button at (10, 10) open, with `frame` drawing the GUI,
+  // and moves the mouse onto the menu's first entry; returns the menu window.
+  template <class FrameFn>
+  VexilWindow* OpenMenuAndPointInside(u32 menu, FrameFn&& frame) {
+    MouseAt(20, 15);
+    Left(true);
+    frame();
+    Left(false);
+    frame();
+    frame();  // the menu is drawn, and so can be hovered, from here on
+    frame();
+    VexilWindow* m = Vexil::GetPopupFromID(ctx, menu);
+    if (m) MouseAt(m->contentRect.x + 5, m->contentRect.y + 5);
+    return m;
+  }
   // The DrawText records of a buffer: text and colour.
   struct TextRecord {
     std::string text;
@@ -142,17 +157,8 @@ TEST_F(WidgetsTest, InsidePopupsHoveringOpensTheSubmenuWithoutAClick) {
       }
     });
   };
-  MouseAt(20, 15);
-  Left(true);
-  frame();
-  Left(false);
-  frame();
-  frame();  // the menu is drawn from here on
-  frame();
-  ASSERT_TRUE(Vexil::IsPopupOpen(ctx, menu));
-  VexilWindow* m = Vexil::GetPopupFromID(ctx, menu);
+  VexilWindow* m = OpenMenuAndPointInside(menu, frame);  // over the submenu's button
   ASSERT_NE(m, nullptr);
-  MouseAt(m->contentRect.x + 5, m->contentRect.y + 5);  // over the submenu's button
   // The hover is seen one frame later; the popup opens in the frame after.
   frame();
   frame();
@@ -176,16 +182,7 @@ TEST_F(WidgetsTest, AFiredMenuItemClosesItsPopup) {
       }
     });
   };
-  MouseAt(20, 15);
-  Left(true);
-  frame();
-  Left(false);
-  frame();
-  frame();
-  frame();
-  VexilWindow* m = Vexil::GetPopupFromID(ctx, menu);
-  ASSERT_NE(m, nullptr);
-  MouseAt(m->contentRect.x + 5, m->contentRect.y + 5);
+  ASSERT_NE(OpenMenuAndPointInside(menu, frame), nullptr);
   frame();
   Left(true);
   frame();
