@@ -144,6 +144,30 @@ TEST_F(WidgetsTest, PopupButtonOpensOnAReleasedClickOutsidePopups) {
   EXPECT_EQ(w->flags & 0x3038u, 0x1038u) << "a top-level popup, auto-placed and auto-sized";
 }
 
+TEST_F(WidgetsTest, ZeroSidePaddingOpensThePopupWithoutLeftAndRightPadding) {
+  auto frame = [&](u32 popup, bool zero) {
+    Frame([&] {
+      if (Vexil::PopupButton(&style, popup, TB::Rect{10, 10, 60, 20}, "Menu", zero, RecordButton))
+        Vexil::EndWindow(ctx);
+    });
+  };
+  for (bool zero : {true, false}) {
+    const u32 popup = zero ? 700 : 800;
+    MouseAt(20, 15);
+    Left(true);
+    frame(popup, zero);
+    Left(false);
+    frame(popup, zero);
+    VexilWindow* w = Vexil::GetPopupFromID(ctx, popup);
+    ASSERT_NE(w, nullptr);
+    const VexilWindowStyle& d = ctx->defaultWindowStyle;
+    EXPECT_EQ(w->style.padding[0], zero ? 0.0f : d.padding[0]);
+    EXPECT_EQ(w->style.padding[2], zero ? 0.0f : d.padding[2]);
+    EXPECT_EQ(w->style.padding[1], d.padding[1]) << "top and bottom keep the default";
+    Vexil::ClosePopupToLevel(ctx, 0);
+  }
+}
+
 TEST_F(WidgetsTest, InsidePopupsHoveringOpensTheSubmenuWithoutAClick) {
   const u32 menu = 500, submenu = 600;
   bool subOpen = false;
