@@ -70,6 +70,15 @@ static bool LoadPlugin(const char* path, LoadedPlugin* out, std::string* error) 
   return true;
 }
 
+static void UnloadPlugin(LoadedPlugin* plugin) {
+#ifdef _WIN32
+  FreeLibrary((HMODULE)plugin->module);
+#else
+  dlclose(plugin->module);
+#endif
+  *plugin = LoadedPlugin();
+}
+
 // ---------------------------------------------------------------------------
 // The host side: one recorder of everything the plug-in tells the host.
 
@@ -847,6 +856,27 @@ static void EventsAndProcessingOnTwoThreads() {
   CHECK(ordered);
 }
 
+static const char* gPluginPath;
+
+static void UnloadAndLoadAgain() {
+  // Hosts that scan in their own process unload a plug-in and load it again.
+  for (int round = 0; round < 3; round++) {
+    UnloadPlugin(&gPlugin);
+    std::string error;
+    if (!LoadPlugin(gPluginPath, &gPlugin, &error)) {
+      Fail(__FILE__, __LINE__, "reload %d: %s", round, error.c_str());
+      return;
+    }
+    Instance in;
+    CHECK(in.effect != nullptr);
+    if (!in.effect) return;
+    std::vector<VstMidiEvent> out = Play(in, {{0x90, 60, 100, 0}});
+    CHECK_EQ(out.size(), 3);
+    out = Play(in, {{0x80, 60, 100, 0}});
+    CHECK_EQ(out.size(), 3);
+  }
+}
+
 struct Case {
   const char* name;
   void (*run)();
@@ -873,6 +903,7 @@ static const Case kCases[] = {
     {"HostQueriesAtCreation", HostQueriesAtCreation},
     {"OpenCloseCycles", OpenCloseCycles},
     {"EventsAndProcessingOnTwoThreads", EventsAndProcessingOnTwoThreads},
+    {"UnloadAndLoadAgain", UnloadAndLoadAgain},
 };
 
 // Plays one note through the plug-in and prints what comes back.
@@ -901,6 +932,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
+  gPluginPath = argv[1];
   if (!LoadPlugin(argv[1], &gPlugin, &error)) {
     printf("cannot load %s: %s\n", argv[1], error.c_str());
     return 2;
