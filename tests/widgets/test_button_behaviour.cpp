@@ -194,3 +194,35 @@ TEST_F(WidgetFixture, FirstDragItemToFireOwnsTheDragUntilTheButtonIsUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// A nested window whose content overflows gets a scrollbar: the strip it
+// takes is inside the window's hover rect but outside its visible rect.
+TEST_F(WidgetFixture, WholeWindowButtonsAreHotOutsideTheVisibleRect) {
+  const TB::Rect strip = {130, 50, 20, 100};  // display coordinates, at the window's right edge
+  bool plain = false, whole = false;
+  auto frame = [&] {
+    Frame([&] {
+      Vexil::BeginWindow(ctx, 900u, TB::Rect{50, 50, 100, 100}, 0);
+      TB::Rect content = {0, 0, 50, 400};
+      Vexil::RegisterAndConvertRect(ctx, &content);
+      plain = Vexil::ButtonBehavior(ctx, strip, 31, VexilButtonFlags::LeftButton);
+      whole = Vexil::ButtonBehavior(ctx, strip, 32, VexilButtonFlags::LeftButton | VexilButtonFlags::WholeWindow);
+      Vexil::EndWindow(ctx);
+    });
+  };
+  MouseAt(147, 100);
+  for (int i = 0; i < 3; ++i) frame();
+  VexilWindow* w = Vexil::GetWindowFromID(ctx, 900u);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->needScrollY) << "the test needs a scrollbar";
+  ASSERT_EQ(ctx->hoveredWindow, w);
+  ASSERT_EQ(ctx->hoveredContentWindow, nullptr) << "the mouse is over the scrollbar strip";
+  Left(true);
+  frame();
+  EXPECT_FALSE(plain);
+  EXPECT_TRUE(whole);
+}
+
+}  // namespace
