@@ -94,16 +94,18 @@ static void FlushOutput(Corvane* cv) {
 
 // --- Held notes for the editor ---------------------------------------------
 
+// Sequence lock without fences: the list is written with release stores and
+// read with acquire loads, so a reader that sees any new entry also sees the
+// odd sequence number and tries again.
 static void RebuildHeldNotes(Corvane* cv) {
   std::atomic<u32>& sequence = cv->engine.heldNotesSequence;
   u32 s = sequence.load(std::memory_order_relaxed);
   sequence.store(s + 1, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_release);
   i32 before = __atomic_load_n(&cv->heldNoteCount, __ATOMIC_RELAXED);
   i32 count = 0;
   for (i32 i = 0; i < MidiNoteCount; i++)
-    if (cv->outputNotes[i].on) __atomic_store_n(&cv->heldNotes[count++], i, __ATOMIC_RELAXED);
-  __atomic_store_n(&cv->heldNoteCount, count, __ATOMIC_RELAXED);
+    if (cv->outputNotes[i].on) __atomic_store_n(&cv->heldNotes[count++], i, __ATOMIC_RELEASE);
+  __atomic_store_n(&cv->heldNoteCount, count, __ATOMIC_RELEASE);
   sequence.store(s + 2, std::memory_order_release);
   if (count > before) __atomic_store_n(&cv->heldNoteAdded, true, __ATOMIC_RELEASE);
   __atomic_store_n(&cv->heldNotesChanged, true, __ATOMIC_RELEASE);
@@ -379,10 +381,9 @@ i32 CopyHeldNotes(Corvane* cv, i32* notes) {
       std::this_thread::yield();
       continue;
     }
-    i32 count = __atomic_load_n(&cv->heldNoteCount, __ATOMIC_RELAXED);
+    i32 count = __atomic_load_n(&cv->heldNoteCount, __ATOMIC_ACQUIRE);
     if (count < 0 || count > MidiNoteCount) count = 0;
-    for (i32 i = 0; i < count; i++) notes[i] = __atomic_load_n(&cv->heldNotes[i], __ATOMIC_RELAXED);
-    std::atomic_thread_fence(std::memory_order_acquire);
+    for (i32 i = 0; i < count; i++) notes[i] = __atomic_load_n(&cv->heldNotes[i], __ATOMIC_ACQUIRE);
     if (sequence.load(std::memory_order_relaxed) == before) return count;
   }
 }

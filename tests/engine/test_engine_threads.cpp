@@ -149,29 +149,35 @@ TEST_F(EngineThreads, TwoPlayersAtOnceLoseNothingAndHangNoNote) {
 TEST_F(EngineThreads, HeldNotesAreNeverTorn) {
   UseChannel(1, {0, 4, 7, 11, 14});
   NoKeyswitches();
-  std::atomic<bool> done{false};
+  // The engine plays until the editor has made its copies, so the two
+  // always overlap, however the threads are scheduled.
+  std::atomic<bool> playing{false}, copied{false};
   std::thread audio([&] {
-    for (i32 i = 0; i < 20000; i++) {
+    for (i32 i = 0; !copied && i < 5000000; i++) {
       u8 root = (u8)(i % 2 ? 48 : 60);
       Send(0x90, root, 100);
       Send(0x80, root, 0);
-      if (i % 64 == 0) PluginCallback_ProcessBlock(plugin);
+      if (i % 64 == 0) DrainPendingMessages(cv, [](void*, const MidiMessage*, i32) {}, nullptr);
+      playing = true;
     }
-    done = true;
   });
+  while (!playing) std::this_thread::yield();
   const std::vector<i32> low{48, 52, 55, 59, 62}, high{60, 64, 67, 71, 74};
   i32 notes[MidiNoteCount];
-  size_t copies = 0, torn = 0;
-  while (!done) {
+  size_t torn = 0, chords = 0;
+  for (i32 copy = 0; copy < 100000; copy++) {
     i32 count = CopyHeldNotes(cv, notes);
-    std::vector<i32> copy(notes, notes + count);
-    if (count != 0 && copy != low && copy != high) torn++;
-    copies++;
+    std::vector<i32> list(notes, notes + count);
+    if (count == 0) continue;
+    if (list == low || list == high)
+      chords++;
+    else
+      torn++;
   }
-  EXPECT_EQ(torn, 0u);
+  copied = true;
   audio.join();
-  EXPECT_GT(copies, 0u);
-  FakeHost::Reset();
+  EXPECT_EQ(torn, 0u);
+  EXPECT_GT(chords, 0u) << "the copies saw chords while they were played";
 }
 
 }  // namespace
