@@ -856,6 +856,33 @@ static void EventsAndProcessingOnTwoThreads() {
   CHECK(ordered);
 }
 
+static void EveryOpcodeWithScratchBuffers() {
+  // Every opcode with odd indices, values and zeroed scratch records, as a
+  // careless host may send them: nothing may crash or write past the records.
+  Instance in;
+  const VstInt32 indices[] = {-1, 0, 1, 2, 22, 23, 1000};
+  const VstIntPtr values[] = {0, 1, 16, -1};
+  for (VstInt32 opcode = -2; opcode <= 100; opcode++) {
+    if (opcode == effClose || opcode == effOpen || opcode == effEditOpen) continue;
+    for (VstInt32 index : indices) {
+      for (VstIntPtr value : values) {
+        for (int withPtr = 0; withPtr < 2; withPtr++) {
+          std::vector<unsigned char> scratch(4096, 0), valueRecord(4096, 0);
+          VstIntPtr v = value;
+          // Opcodes that take a record through value get one.
+          if ((opcode == effSetSpeakerArrangement || opcode == effGetSpeakerArrangement) && value != 0)
+            v = (VstIntPtr)valueRecord.data();
+          if (opcode == effSetChunk && value < 0) v = 0;
+          in.Dispatch(opcode, index, v, withPtr ? scratch.data() : nullptr, 0.5f);
+        }
+      }
+    }
+  }
+  // Still alive and playing.
+  std::vector<VstMidiEvent> out = Play(in, {{0x90, 60, 100, 0}});
+  CHECK(!out.empty());
+}
+
 static const char* gPluginPath;
 
 static void UnloadAndLoadAgain() {
@@ -903,6 +930,7 @@ static const Case kCases[] = {
     {"HostQueriesAtCreation", HostQueriesAtCreation},
     {"OpenCloseCycles", OpenCloseCycles},
     {"EventsAndProcessingOnTwoThreads", EventsAndProcessingOnTwoThreads},
+    {"EveryOpcodeWithScratchBuffers", EveryOpcodeWithScratchBuffers},
     {"UnloadAndLoadAgain", UnloadAndLoadAgain},
 };
 
