@@ -149,35 +149,44 @@ TEST_F(EngineThreads, TwoPlayersAtOnceLoseNothingAndHangNoNote) {
 TEST_F(EngineThreads, HeldNotesAreNeverTorn) {
   UseChannel(1, {0, 4, 7, 11, 14});
   NoKeyswitches();
-  // The engine plays until the editor has made its copies, so the two
-  // always overlap, however the threads are scheduled.
-  std::atomic<bool> playing{false}, copied{false};
+  // Two chords take turns, overlapping, as fast as the engine can play them,
+  // so every entry of the list keeps changing and only three lists are ever
+  // published. The editor copies until the engine has changed the list many
+  // times while it was copying (on a busy machine a thread may wait for a
+  // processor).
+  const std::vector<i32> low{48, 52, 55, 59, 62};
+  const std::vector<i32> high{60, 64, 67, 71, 74};
+  const std::vector<i32> both{48, 52, 55, 59, 60, 62, 64, 67, 71, 74};
+  std::atomic<bool> copied{false};
+  std::atomic<i64> changes{-1};
   std::thread audio([&] {
-    for (i32 i = 0; !copied && i < 5000000; i++) {
-      u8 root = (u8)(i % 2 ? 48 : 60);
-      Send(0x90, root, 100);
-      Send(0x80, root, 0);
-      if (i % 64 == 0) DrainPendingMessages(cv, [](void*, const MidiMessage*, i32) {}, nullptr);
-      playing = true;
+    Send(0x90, 48, 100);
+    changes = 0;
+    for (i32 i = 0; !copied && i < 50000000; i++) {
+      Send(0x90, 60, 100);
+      Send(0x80, 48, 0);
+      Send(0x90, 48, 100);
+      Send(0x80, 60, 0);
+      if (i % 16 == 0) DrainPendingMessages(cv, [](void*, const MidiMessage*, i32) {}, nullptr);
+      changes.fetch_add(4, std::memory_order_relaxed);
     }
   });
-  while (!playing) std::this_thread::yield();
-  const std::vector<i32> low{48, 52, 55, 59, 62}, high{60, 64, 67, 71, 74};
+  while (changes < 0) std::this_thread::yield();
   i32 notes[MidiNoteCount];
-  size_t torn = 0, chords = 0;
-  for (i32 copy = 0; copy < 100000; copy++) {
+  size_t torn = 0, copies = 0;
+  i64 first = changes;
+  auto start = std::chrono::steady_clock::now();
+  while ((changes - first < 100000 || copies < 100000) && std::chrono::steady_clock::now() - start < 10s) {
     i32 count = CopyHeldNotes(cv, notes);
     std::vector<i32> list(notes, notes + count);
-    if (count == 0) continue;
-    if (list == low || list == high)
-      chords++;
-    else
-      torn++;
+    if (list != low && list != high && list != both) torn++;
+    copies++;
   }
+  i64 during = changes - first;
   copied = true;
   audio.join();
-  EXPECT_EQ(torn, 0u);
-  EXPECT_GT(chords, 0u) << "the copies saw chords while they were played";
+  EXPECT_EQ(torn, 0u) << "of " << copies << " copies";
+  EXPECT_GE(during, 100000) << "the engine changed the list while the copies were made";
 }
 
 }  // namespace
