@@ -64,16 +64,13 @@ class WidgetsTest : public WidgetFixture {
   };
   std::vector<TextRecord> TextRecords(const Vexil::GraphicsBuffer& buffer) {
     std::vector<TextRecord> out;
-    i32 offset = 0;
-    for (i32 i = 0; i < buffer.count; ++i) {
+    for (i32 offset : CommandOffsets(buffer)) {
       Vexil::GraphicsCmdText rec;
       Vexil::GraphicsCommandHeader head = buffer.ReadCommand(offset, &rec, sizeof rec);
-      if (head.size <= 0) break;
       if (head.type == Vexil::GraphicsCommand_DrawText) {
         std::string text((const char*)buffer.data + offset + sizeof(Vexil::GraphicsCmdText), (size_t)rec.length);
         out.push_back({text, rec.colour});
       }
-      offset += head.size;
     }
     return out;
   }

@@ -2,29 +2,23 @@
 // Whole GUI frames driven with synthetic input and no display, with a style
 // record and, for tests that measure text, a real font built from the
 // embedded Montserrat (no graphics context is needed to build the atlas).
-#include <gtest/gtest.h>
+#include <string.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "resources/binary_data.h"
+#include "tests/support/vexil_frame_fixture.h"
 #include "vexil/vexil_renderer_backend.h"
 #include "vexil/vexil_style.h"
 #include "vexil/vexil_widgets.h"
 
-struct WidgetFixture : ::testing::Test {
-  std::unique_ptr<VexilContext> owned{new VexilContext()};
-  VexilContext* ctx = owned.get();
+struct WidgetFixture : VexilFrameFixture {
   VexilStyle style{};
   Vexil::UserFont font{};
 
   void SetUp() override {
-    ctx->io.displayWidth = 400;
-    ctx->io.displayHeight = 300;
-    ctx->io.mousePos = HMM_Vec2(-1, -1);
+    VexilFrameFixture::SetUp();
     ctx->io.windowActive = true;
-    ctx->nowMs = 1000;
     for (int k = 0; k < VexilKey::Count; ++k) ctx->io.keyMap[k] = 100 + k;
     style.context = ctx;
     style.textPaddingX = style.textPaddingY = -1;
@@ -50,17 +44,6 @@ struct WidgetFixture : ::testing::Test {
   }
   f32 Width(const char* text) { return ctx->renderer.GetStringWidth(&font, text, text + strlen(text)); }
 
-  template <class Gui>
-  void Frame(Gui&& gui) {
-    Vexil::Begin(ctx);
-    gui();
-    Vexil::End(ctx);
-  }
-  void Frame() {
-    Frame([] {});
-  }
-
-  void MouseAt(f32 x, f32 y) { ctx->io.mousePos = HMM_Vec2(x, y); }
   void Left(bool down) { ctx->io.mouseDown[0] = down; }
   // The key goes down in the next frame only (End clears keysPressed).
   void Press(int key) { ctx->io.keysPressed[ctx->io.keyMap[key]] = true; }
@@ -70,10 +53,3 @@ struct WidgetFixture : ::testing::Test {
     for (size_t i = 0; i < 16; ++i) ctx->io.typedChars[i] = i < units.size() ? units[i] : 0;
   }
 };
-
-namespace TB {
-inline bool operator==(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-inline std::ostream& operator<<(std::ostream& os, const Rect& r) {
-  return os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
-}
-}  // namespace TB
