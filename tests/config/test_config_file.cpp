@@ -115,6 +115,16 @@ class ConfigFileTest : public ::testing::Test {
     mkdir(folder.c_str(), 0700);
     std::ofstream(path, std::ios::binary) << content;
   }
+  // What a missing, foreign or unreadable file leaves: the defaults, no theme applied.
+  void ExpectDefaults(const Corvane* c) {
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->guiSize, 2);
+    EXPECT_EQ(c->guiTheme, 0);
+    EXPECT_TRUE(c->tooltipTimer.tooltipsOn);
+    EXPECT_EQ(plugin->platform.width, 800);
+    EXPECT_EQ(plugin->platform.height, 515);
+    EXPECT_STREQ(c->style.coloursFileName, "colours.def") << "no theme was applied";
+  }
   std::string ReadFile() {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -123,15 +133,7 @@ class ConfigFileTest : public ::testing::Test {
   }
 };
 
-TEST_F(ConfigFileTest, NoFileLeavesTheDefaults) {
-  Corvane* c = Create();
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->guiSize, 2);
-  EXPECT_EQ(c->guiTheme, 0);
-  EXPECT_TRUE(c->tooltipTimer.tooltipsOn);
-  EXPECT_EQ(plugin->platform.width, 800);
-  EXPECT_EQ(plugin->platform.height, 515);
-}
+TEST_F(ConfigFileTest, NoFileLeavesTheDefaults) { ExpectDefaults(Create()); }
 
 TEST_F(ConfigFileTest, AValidFileSetsSizeWindowThemeAndTooltips) {
   WriteFile("[CorvaneConfig]\nGUISize=8\nGUITheme=1\nTooltipsOn=0\n");
@@ -170,13 +172,7 @@ class BadConfigFileTest : public ConfigFileTest, public ::testing::WithParamInte
 
 TEST_P(BadConfigFileTest, LeavesTheDefaults) {
   WriteFile(GetParam().content);
-  Corvane* c = Create();
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->guiSize, 2);
-  EXPECT_EQ(c->guiTheme, 0);
-  EXPECT_TRUE(c->tooltipTimer.tooltipsOn);
-  EXPECT_EQ(plugin->platform.width, 800);
-  EXPECT_STREQ(c->style.coloursFileName, "colours.def") << "no theme was applied";
+  ExpectDefaults(Create());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadConfigFileTest,
@@ -208,8 +204,7 @@ TEST_F(ConfigFileTest, ADirectoryInPlaceOfTheFileIsIgnored) {
   mkdir(folder.c_str(), 0700);
   mkdir(path.c_str(), 0700);
   Corvane* c = Create();
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->guiSize, 2);
+  ExpectDefaults(c);
   EXPECT_FALSE(WriteConfigFile(c));
   rmdir(path.c_str());
 }
@@ -234,8 +229,7 @@ TEST_F(ConfigFileTest, NoPreferencesFolderReadsAndWritesNothing) {
   FakePrefs::SetFail(true);
   Corvane* c = Create();
   FakePrefs::SetFail(false);
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->guiSize, 2);
+  ExpectDefaults(c);
   EXPECT_FALSE(WriteConfigFile(c));
   EXPECT_FALSE(ReadConfigFile(nullptr));
   EXPECT_FALSE(WriteConfigFile(nullptr));
