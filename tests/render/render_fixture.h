@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "resources/binary_data.h"
+#include "tests/support/command_records.h"
 #include "vexil/vexil_graphics_buffer.h"
 #include "vexil/vexil_renderer_backend.h"
 
@@ -55,21 +56,10 @@ inline Vexil::UserFontConfig SharedRequest(Vexil::UserFont* font, float size, in
   return c;
 }
 
-// Offsets of the buffer's records, walked by their size fields.
-inline std::vector<int> RecordOffsets(const Vexil::GraphicsBuffer& b) {
-  std::vector<int> offsets;
-  int at = 0;
-  for (int i = 0; i < b.count; i++) {
-    offsets.push_back(at);
-    at += b.ReadCommand(at, nullptr, 0).size;
-  }
-  return offsets;
-}
-
 template <typename T>
 T RecordAt(const Vexil::GraphicsBuffer& b, int index) {
   T rec;
-  b.ReadCommand(RecordOffsets(b).at((size_t)index), &rec, (int)sizeof(T));
+  b.ReadCommand(CommandOffsets(b).at((size_t)index), &rec, (int)sizeof(T));
   return rec;
 }
 

@@ -8,7 +8,6 @@
 
 using namespace Vexil;
 using render_test::RecordAt;
-using render_test::RecordOffsets;
 
 namespace {
 
@@ -195,7 +194,8 @@ TEST_F(BufferTest, PolygonsCarryTheirPoints) {
   buffer.FillPolygon(points, 3);
   buffer.StrokePolyline(nullptr, 4);  // no points to copy: recorded empty
   ASSERT_EQ(buffer.count, 3);
-  const auto offsets = RecordOffsets(buffer);
+  const auto offsets = CommandOffsets(buffer);
+  ASSERT_EQ(offsets.size(), 3u);
   EXPECT_EQ(buffer.ReadCommand(offsets[0], nullptr, 0).size, (i32)sizeof(GraphicsCmdStrokePoly));
   EXPECT_EQ(RecordAt<GraphicsCmdStrokePoly>(buffer, 0).count, 0);
   EXPECT_EQ(buffer.ReadCommand(offsets[1], nullptr, 0).size, (i32)(sizeof(GraphicsCmdFillPoly) + 6 * sizeof(float)));
@@ -265,7 +265,8 @@ TEST_F(BufferTest, AntiAliasedFlagIsCopiedIntoEachHeader) {
   buffer.antiAliased = true;
   buffer.FillRect(R(0, 0, 1, 1));
   const u8 expected[] = {1, 0, 0, 1};
-  const auto offsets = RecordOffsets(buffer);
+  const auto offsets = CommandOffsets(buffer);
+  ASSERT_EQ(offsets.size(), 4u);
   for (int i = 0; i < 4; i++) EXPECT_EQ(buffer.ReadCommand(offsets[(size_t)i], nullptr, 0).antiAliased, expected[i]) << i;
 }
 

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <vector>
 
+#include "tests/support/command_records.h"
 #include "vexil/vexil_context.h"
-#include "vexil/vexil_graphics_buffer.h"
 
 struct VexilFrameFixture : ::testing::Test {
   std::unique_ptr<VexilContext> owned{new VexilContext()};
@@ -34,20 +34,6 @@ struct VexilFrameFixture : ::testing::Test {
 
   void MouseAt(f32 x, f32 y) { ctx->io.mousePos = HMM_Vec2(x, y); }
 };
-
-// Offsets of the buffer's records, walked by their size fields; the walk
-// stops at a record without a size rather than reading it again forever.
-inline std::vector<i32> CommandOffsets(const Vexil::GraphicsBuffer& buffer) {
-  std::vector<i32> offsets;
-  i32 offset = 0;
-  for (i32 i = 0; i < buffer.count; ++i) {
-    i32 size = buffer.ReadCommand(offset, nullptr, 0).size;
-    if (size <= 0) break;
-    offsets.push_back(offset);
-    offset += size;
-  }
-  return offsets;
-}
 
 namespace TB {
 inline bool operator==(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
