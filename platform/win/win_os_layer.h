@@ -40,3 +40,6 @@ extern HHOOK globalKeyboardHook;
 extern Array<PlatformSingleFireTimerEntry> globalSingleFireTimers;
 
 extern "C" void CALLBACK PlatformSingleFireTimerProc(HWND window, UINT message, UINT_PTR timerId, DWORD time);
+
+// Performance-counter ticks as microseconds, exact for any tick count.
+u64 WinTicksToMicroseconds(u64 ticks, u64 frequency);

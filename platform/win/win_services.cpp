@@ -70,7 +70,7 @@ extern "C" char* PlatformGetPrefsFilePath(const char* subPath) {
 }
 
 extern "C" void PlatformMsg(const char* format, ...) {
-  static char text[512];
+  char text[512];  // on the stack: instances may log from several threads at once
   va_list args;
   va_start(args, format);
   vsnprintf(text, sizeof text, format, args);
@@ -98,12 +98,21 @@ extern "C" u64 PlatformPrecisionTimeCounter(void) {
   return (u64)counter.QuadPart;
 }
 
+// Whole seconds and the rest apart, so that no product overflows: ticks times a
+// million would pass the i64 range after about ten days at 10 MHz.
+u64 WinTicksToMicroseconds(u64 ticks, u64 frequency) {
+  if (frequency == 0) return 0;
+  return ticks / frequency * 1000000 + ticks % frequency * 1000000 / frequency;
+}
+
 extern "C" i64 PlatformPrecisionTimeDifference(u64 earlier) {
   LARGE_INTEGER frequency, counter;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&counter);
-  if (frequency.QuadPart <= 0) return 0;
-  return ((i64)counter.QuadPart - (i64)earlier) * 1000000 / (i64)frequency.QuadPart;
+  u64 now = (u64)counter.QuadPart;
+  // A counter from the future (a caller's stale value) counts as now, as on macOS.
+  if (frequency.QuadPart <= 0 || now < earlier) return 0;
+  return (i64)WinTicksToMicroseconds(now - earlier, (u64)frequency.QuadPart);
 }
 
 extern "C" i64 PlatformWallClockMs(void) {
@@ -123,7 +132,12 @@ extern "C" PlatformTimerHandle PlatformSetSingleFireTimer(Platform* platform, f3
   // A window-less timer ignores the requested ID and gets one from the system.
   UINT milliseconds = seconds > 0 ? (UINT)(seconds * 1000) : 0;
   UINT_PTR id = SetTimer(nullptr, (UINT_PTR)userData, milliseconds, PlatformSingleFireTimerProc);
-  globalSingleFireTimers.Push({userData, callback, id, platform});
+  if (id == 0) return nullptr;
+  // A timer without its entry would fire again and again: it goes at once.
+  if (!globalSingleFireTimers.Push({userData, callback, id, platform})) {
+    KillTimer(nullptr, id);
+    return nullptr;
+  }
   return (PlatformTimerHandle)id;
 }
 
@@ -146,9 +160,10 @@ void WinRemoveTimerEntry(i32 index) {
 }  // namespace
 
 extern "C" void CALLBACK PlatformSingleFireTimerProc(HWND, UINT, UINT_PTR timerId, DWORD) {
+  // Win32 timers repeat: this one is killed even when no entry knows it.
+  KillTimer(nullptr, timerId);
   i32 found = WinFindTimerEntry(timerId);
   if (found < 0) return;
-  KillTimer(nullptr, timerId);
   PlatformSingleFireTimerEntry entry = globalSingleFireTimers[found];
   if (entry.callback) entry.callback(entry.userData);
   // The callback may have added or cancelled timers: find the entry again.

@@ -91,6 +91,18 @@ static void Clocks() {
   CHECK(elapsed >= 40000 && elapsed < 2000000);
   i64 wallElapsed = PlatformWallClockMs() - wallStart;
   CHECK(wallElapsed >= 40 && wallElapsed < 2000);
+  // A counter from the future reads as no time at all.
+  CHECK(PlatformPrecisionTimeDifference(PlatformPrecisionTimeCounter() + 1000000000ull) == 0);
+  // Long spans convert without overflow (a 10 MHz counter after a year up).
+  struct { u64 ticks, frequency, micros; } spans[] = {
+      {0, 10000000, 0},
+      {9999999, 10000000, 999999},
+      {10000000ull * 86400 * 365 + 5, 10000000, 1000000ull * 86400 * 365},
+      {3579545ull * 3600 * 24 * 40 + 3579544, 3579545, 1000000ull * 3600 * 24 * 40 + 999999},
+      {~0ull, 1000000000, ~0ull / 1000000000 * 1000000 + ~0ull % 1000000000 / 1000},
+      {123, 0, 0},
+  };
+  for (auto& s : spans) CHECK(WinTicksToMicroseconds(s.ticks, s.frequency) == s.micros);
 }
 
 // OutputDebugStringA raises DBG_PRINTEXCEPTION_C with the text: a vectored
