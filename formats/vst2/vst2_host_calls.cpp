@@ -4,7 +4,6 @@
 
 #include "base/ut_memory.h"
 #include "core/corvane.h"
-#include "core/engine.h"
 #include "formats/vst2/vst2_layer.h"
 
 namespace {
@@ -20,11 +19,6 @@ VstIntPtr VSTCallHost(Plugin* plugin, VstInt32 opcode, VstInt32 index, VstIntPtr
 }
 
 bool VSTAutomationIndexOk(Plugin* plugin, i32 index) { return plugin && index >= 0 && index < plugin->numParameters; }
-
-// Hands the drained pending list to the host.
-void VSTSendPending(void* userData, const MidiMessage* messages, i32 count) {
-  Plugin_SendMidiMessages((Plugin*)userData, messages, count);
-}
 
 // Asks the host for a name into one of the shared buffers; the buffer stays terminated.
 const char* VSTAskHostName(Plugin* plugin, VstInt32 opcode, char* buffer) {
@@ -75,11 +69,10 @@ extern "C" bool Plugin_SendMidiMessages(Plugin* plugin, const MidiMessage* messa
 }
 
 extern "C" void VSTCALLBACK VSTProcessReplacing(AEffect* effect, float**, float**, VstInt32) {
-  Plugin* plugin = VSTPluginOf(effect);
-  if (!plugin || !plugin->instance) return;
-  // The core's drain takes the pending list under the engine's exclusion; a
-  // list busy at this moment stays for the next block.
-  DrainPendingMessages(plugin->instance, VSTSendPending, plugin);
+  // The core's block output hands the pending list to Plugin_SendMidiMessages
+  // under the engine's exclusion; a list busy at this moment stays for the
+  // next block. Without an instance it does nothing.
+  PluginCallback_ProcessBlock(VSTPluginOf(effect));
 }
 
 extern "C" void Plugin_BeginParameterEdit(Plugin* plugin, i32 index) {
