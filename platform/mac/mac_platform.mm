@@ -56,7 +56,7 @@ extern "C" void PlatformLeaveMutex(PlatformMutex) {}
 extern "C" void PlatformDestroyMutex(PlatformMutex) {}
 
 extern "C" void PlatformMsg(const char* format, ...) {
-  char text[256];  // on the stack: instances may log from several threads at once
+  static char text[256];
   va_list args;
   va_start(args, format);
   vsnprintf(text, sizeof text, format, args);
