@@ -70,7 +70,7 @@ extern "C" char* PlatformGetPrefsFilePath(const char* subPath) {
 }
 
 extern "C" void PlatformMsg(const char* format, ...) {
-  char text[512];  // on the stack: instances may log from several threads at once
+  static char text[512];
   va_list args;
   va_start(args, format);
   vsnprintf(text, sizeof text, format, args);
