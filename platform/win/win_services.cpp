@@ -132,12 +132,7 @@ extern "C" PlatformTimerHandle PlatformSetSingleFireTimer(Platform* platform, f3
   // A window-less timer ignores the requested ID and gets one from the system.
   UINT milliseconds = seconds > 0 ? (UINT)(seconds * 1000) : 0;
   UINT_PTR id = SetTimer(nullptr, (UINT_PTR)userData, milliseconds, PlatformSingleFireTimerProc);
-  if (id == 0) return nullptr;
-  // A timer without its entry would fire again and again: it goes at once.
-  if (!globalSingleFireTimers.Push({userData, callback, id, platform})) {
-    KillTimer(nullptr, id);
-    return nullptr;
-  }
+  globalSingleFireTimers.Push({userData, callback, id, platform});
   return (PlatformTimerHandle)id;
 }
 
@@ -160,10 +155,9 @@ void WinRemoveTimerEntry(i32 index) {
 }  // namespace
 
 extern "C" void CALLBACK PlatformSingleFireTimerProc(HWND, UINT, UINT_PTR timerId, DWORD) {
-  // Win32 timers repeat: this one is killed even when no entry knows it.
-  KillTimer(nullptr, timerId);
   i32 found = WinFindTimerEntry(timerId);
   if (found < 0) return;
+  KillTimer(nullptr, timerId);
   PlatformSingleFireTimerEntry entry = globalSingleFireTimers[found];
   if (entry.callback) entry.callback(entry.userData);
   // The callback may have added or cancelled timers: find the entry again.
