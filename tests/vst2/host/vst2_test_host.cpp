@@ -644,12 +644,21 @@ static void MalformedMidiIsHarmless() {
   std::vector<MidiIn> junk = {{0x00, 0, 0, 0},    {0x7F, 0xFF, 0xFF, 0}, {0x90, 0xFF, 0xFF, 0},
                               {0x80, 0xC8, 0x00, -5}, {0xF0, 0x7E, 0x00, 0}, {0xF7, 0, 0, 0},
                               {0xFF, 0xFF, 0xFF, 1 << 30}, {0x81, 61, 0, 0}, {0x90, 0x80, 0x80, 0}};
-  Play(in, junk);
-  // Whatever the junk produced, a clean note afterwards still gives the chord, and its note-off ends it.
-  std::vector<VstMidiEvent> out = Play(in, {{0x90, 72, 100, 0}});
+  // Only the system messages come out (data bytes kept within 0..127); no
+  // malformed channel message may start a note that nothing would end.
+  std::vector<VstMidiEvent> out = Play(in, junk);
+  const int passed[][3] = {{0xF0, 0x7E, 0x00}, {0xF7, 0, 0}, {0xFF, 0x7F, 0x7F}};
+  CHECK_EQ(out.size(), 3);
+  for (size_t i = 0; i < out.size() && i < 3; i++) {
+    CHECK_EQ(Status(out[i]), passed[i][0]);
+    CHECK_EQ(Data1(out[i]), passed[i][1]);
+    CHECK_EQ(Data2(out[i]), passed[i][2]);
+  }
+  // A clean note afterwards still gives the chord (C minor on 72), and its note-off ends it.
+  out = Play(in, {{0x90, 72, 100, 0}});
   int on = 0;
   for (const VstMidiEvent& e : out) on += (Status(e) & 0xF0) == 0x90;
-  CHECK(on >= 1);
+  CHECK_EQ(on, 3);
   out = Play(in, {{0x80, 72, 0, 0}});
   int off = 0;
   for (const VstMidiEvent& e : out) off += (Status(e) & 0xF0) == 0x80;
