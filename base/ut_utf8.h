@@ -14,6 +14,15 @@ i32* utUTF8ToWChar(i32* buffer, const char* text, i32 n);
 // unpaired surrogate. With n of 0 nothing is written.
 char* utWCharToUTF8(char* buffer, const i32* text, i32 n);
 
+// One character: decodes the UTF-8 sequence at s by the rules above and
+// returns its length in bytes, 0 at the terminator, or -1 for an invalid
+// sequence; the code point goes to *codePoint. Never reads past a terminator.
+i32 utDecodeUTF8Char(const char* s, u32* codePoint);
+
+// One character: writes the 1 to 4 UTF-8 bytes of a code point below
+// 0x110000 into out and returns their count.
+i32 utEncodeUTF8Char(u32 codePoint, char* out);
+
 // The same into static buffers of 4096 elements and 4096 bytes.
 i32* utUTF8ToWCharBuffer(const char* text);
 char* utWCharToUTF8Buffer(const i32* text);

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "base/ut_utf8.h"
 #include "vexil/vexil_behaviour.h"
 
 // ---------------------------------------------------------------------------
@@ -15,86 +16,36 @@ inline bool VexilTextIsHigh(i32 u) { return u >= 0xD800 && u <= 0xDBFF; }
 inline bool VexilTextIsLow(i32 u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // Bytes the character starting at units[i] takes in UTF-8 and how many units
-// it spans; an unpaired surrogate half takes 0 bytes.
+// it spans; an unpaired surrogate half takes 0 bytes. out, when given, has
+// room for 4 bytes.
 i32 VexilTextCharUTF8(const i32* units, i32 count, i32 i, char* out, i32* span) {
   u32 c = (u32)units[i];
   *span = 1;
   if (VexilTextIsHigh((i32)c)) {
     if (i + 1 >= count || !VexilTextIsLow(units[i + 1])) return 0;
     *span = 2;
-    u32 v = (((c - 0xD800u) << 10) | ((u32)units[i + 1] - 0xDC00u)) + 0x10000u;
-    if (out) {
-      out[0] = (char)(0xF0 | (v >> 18));
-      out[1] = (char)(0x80 | ((v >> 12) & 0x3F));
-      out[2] = (char)(0x80 | ((v >> 6) & 0x3F));
-      out[3] = (char)(0x80 | (v & 0x3F));
-    }
-    return 4;
+    c = (((c - 0xD800u) << 10) | ((u32)units[i + 1] - 0xDC00u)) + 0x10000u;
+  } else if (VexilTextIsLow((i32)c) || c == 0 || c > 0xFFFF) {
+    return 0;
   }
-  if (VexilTextIsLow((i32)c) || c == 0 || c > 0xFFFF) return 0;
-  if (c < 0x80) {
-    if (out) out[0] = (char)c;
-    return 1;
-  }
-  if (c < 0x800) {
-    if (out) {
-      out[0] = (char)(0xC0 | (c >> 6));
-      out[1] = (char)(0x80 | (c & 0x3F));
-    }
-    return 2;
-  }
-  if (out) {
-    out[0] = (char)(0xE0 | (c >> 12));
-    out[1] = (char)(0x80 | ((c >> 6) & 0x3F));
-    out[2] = (char)(0x80 | (c & 0x3F));
-  }
-  return 3;
+  char bytes[4];
+  return utEncodeUTF8Char(c, out ? out : bytes);
 }
 
-// Decodes one UTF-8 character at s; returns its length in bytes (0 at the
-// terminator) and the code point in *cp, or -1 in *cp for an invalid
-// sequence (the length then skips just the bad lead byte).
-i32 VexilTextDecodeUTF8(const unsigned char* s, u32* cp) {
-  unsigned char b = s[0];
-  if (b == 0) return 0;
-  *cp = (u32)-1;
-  if (b < 0x80) { *cp = b; return 1; }
-  i32 n;
-  u32 v;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) { n = 2; v = b & 0x1F; }
-  else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3; v = b & 0x0F;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;  // no surrogate code points
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4; v = b & 0x07;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return 1;
-  }
-  for (i32 k = 1; k < n; ++k) {
-    unsigned char c = s[k];
-    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return 1;  // also stops at the terminator
-    v = (v << 6) | (c & 0x3F);
-  }
-  *cp = v;
-  return n;
-}
-
-// Decodes UTF-8 into at most maxUnits units (whole characters only; invalid
-// bytes are skipped) and returns the number of units written.
+// Decodes UTF-8 into at most maxUnits units (whole characters only; an
+// invalid byte is skipped) and returns the number of units written.
 i32 VexilTextFromUTF8(const char* text, i32* units, i32 maxUnits) {
   i32 count = 0;
   if (!text) return 0;
-  const unsigned char* s = (const unsigned char*)text;
   for (;;) {
     u32 cp;
-    i32 n = VexilTextDecodeUTF8(s, &cp);
+    i32 n = utDecodeUTF8Char(text, &cp);
     if (n == 0) break;
-    s += n;
-    if (cp == (u32)-1) continue;
+    if (n < 0) {
+      ++text;
+      continue;
+    }
+    text += n;
     if (cp >= 0x10000) {
       if (count + 2 > maxUnits) break;
       units[count++] = (i32)(0xD800 | ((cp - 0x10000) >> 10));

@@ -238,6 +238,15 @@ TEST_F(TextInputTest, PastedTextObeysTheFieldsFilter) {
   EXPECT_STREQ(plain.buffer, "LINE ONELINE TWO!") << "no line feed or tab reaches a single-line field";
 }
 
+TEST_F(TextInputTest, APasteWithInvalidBytesInsertsOnlyWholeCharacters) {
+  Focus(a, "");
+  // A stray continuation byte, an overlong form, an encoded surrogate and a cut-off pair.
+  clipboard.text = "a\x80" "b\xc0\xaf" "c\xed\xa0\x80" "d\xf0\x9f\x98";
+  Key(a, VexilKey::V, true);
+  EXPECT_EQ(EditUnits(), u"abcd");
+  EXPECT_STREQ(a.buffer, "abcd");
+}
+
 TEST_F(TextInputTest, APasteThatDoesNotFitInsertsNothing) {
   std::string text(60, 'a');
   Focus(a, text.c_str());
