@@ -697,8 +697,16 @@ static void ChunkRoundTrip() {
   CHECK_EQ(b.SetChunk(bank.data(), (VstIntPtr)bank.size()), 1);
   CHECK(Near(b.AllParameters(), a.AllParameters()));
   CHECK(b.Chunk(0) == bank);
-  // The loader tells the host of every parameter it sets.
-  CHECK(gHost.Count(audioMasterAutomate) >= 1);
+  // The loader tells the host of every parameter it sets: all 23, once each,
+  // in table order, with the normalised value the host then reads.
+  std::vector<HostCall> automated;
+  for (const HostCall& c : gHost.calls)
+    if (c.opcode == audioMasterAutomate) automated.push_back(c);
+  CHECK_EQ(automated.size(), 23);
+  for (size_t i = 0; i < automated.size() && i < 23; i++) {
+    CHECK_EQ(automated[i].index, (VstInt32)i);
+    CHECK(fabsf(automated[i].opt - b.Get((VstInt32)i)) <= 1e-6f);
+  }
   CHECK_EQ(b.SetChunk(bank.data(), (VstIntPtr)bank.size(), 2), 0);
 
   // A restored instance plays the restored settings: output channel 7 now.
