@@ -102,6 +102,16 @@ TEST_F(VST2Adapter, EventsBlockGrowsOnlyWhenNeeded) {
     ExpectBlockConsistent(s.messages);
     EXPECT_EQ((const void*)hostLog.lastEvents, (const void*)layer->eventsBlock);
   }
+  // Calls that bring no more messages than before reuse both stores as they are.
+  const u8* block = layer->eventsBlock;
+  const VstMidiEvent* events = layer->outgoingEvents.data;
+  i32 eventsCapacity = layer->outgoingEvents.capacity;
+  for (int n : {1, 127, 64}) {
+    EXPECT_TRUE(Send(n));
+    EXPECT_EQ(layer->eventsBlock, block) << n;
+    EXPECT_EQ(layer->outgoingEvents.data, events) << n;
+    EXPECT_EQ(layer->outgoingEvents.capacity, eventsCapacity) << n;
+  }
   if (sizeof(void*) == 8) {
     EXPECT_EQ(VSTEventsBlockSize(127), 16 + 8 * 127);
     EXPECT_EQ(VSTEventsBlockSize(0), 32);
