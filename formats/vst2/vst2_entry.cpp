@@ -21,6 +21,14 @@ static void VSTTypeArrangement(VstSpeakerArrangement* arrangement, i32 channels)
   arrangement->numChannels = channels;
 }
 
+// Stops the platform's timers and frees its OS record: the macOS layer's
+// PlatformShutdown frees the record itself, the Windows layer leaves it here.
+static void VSTShutdownPlatform(Plugin* plugin) {
+  PlatformShutdown(&plugin->platform);
+  utFree(plugin->platform.os);
+  plugin->platform.os = nullptr;
+}
+
 extern "C" VST_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback host) {
   Plugin* plugin = PluginCallback_Create();
   if (!plugin) return nullptr;
@@ -32,7 +40,7 @@ extern "C" VST_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback hos
   if (!layer || !block || !plugin->platform.os) {
     utFree(block);
     utFree(layer);
-    if (plugin->platform.os) PlatformShutdown(&plugin->platform);
+    if (plugin->platform.os) VSTShutdownPlatform(plugin);
     PluginCallback_Destroy(plugin);
     return nullptr;
   }
@@ -72,12 +80,7 @@ void VSTCloseEffect(Plugin* plugin) {
   if (plugin->platform.windowOpen) PlatformCloseWindow(&plugin->platform);
   plugin->active = 0;
   PluginCallback_MessageProc(plugin, PluginMessage_DestroyInstance);
-  PlatformShutdown(&plugin->platform);
-  // PlatformShutdown frees the OS record; a layer that kept it leaves it here.
-  if (plugin->platform.os) {
-    utFree(plugin->platform.os);
-    plugin->platform.os = nullptr;
-  }
+  VSTShutdownPlatform(plugin);
   if (layer) {
     utFree(layer->eventsBlock);
     layer->outgoingEvents.Free();
