@@ -1,11 +1,9 @@
 // The VST2 entry point, the parameter callbacks and the instance teardown.
-#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "base/ut_memory.h"
 #include "core/corvane.h"
-#include "core/parameters.h"
 #include "formats/vst2/vst2_layer.h"
 #include "platform/platform.h"
 
@@ -90,21 +88,16 @@ void VSTCloseEffect(Plugin* plugin) {
   PluginCallback_Destroy(plugin);
 }
 
+// The core's parameter callbacks check the index and the instance; the host
+// is not told of a change it made itself.
 extern "C" void VSTCALLBACK VSTSetParameter(AEffect* effect, VstInt32 index, float value) {
-  Plugin* plugin = VSTPluginOf(effect);
   // NaN fails both comparisons and is ignored with the other wild values.
-  if (!plugin || index < 0 || !(value >= 0.0f && value <= 1.0f)) return;
-  if (index >= plugin->numParameters || index >= ParameterCount || !plugin->instance) return;
-  Parameter* parameter = &plugin->instance->params[index];
-  SetParamNormalised(parameter, value);
-  OnParamChange(plugin->instance, parameter);
+  if (!(value >= 0.0f && value <= 1.0f)) return;
+  PluginCallback_SetParameterValue(VSTPluginOf(effect), index, value);
 }
 
 extern "C" float VSTCALLBACK VSTGetParameter(AEffect* effect, VstInt32 index) {
-  Plugin* plugin = VSTPluginOf(effect);
-  if (!plugin || index < 0 || index >= plugin->numParameters || index >= ParameterCount || !plugin->instance)
-    return 0.0f;
-  return plugin->instance->params[index].normalised;
+  return PluginCallback_GetParameterValue(VSTPluginOf(effect), index);
 }
 
 // The plug-in has no audio pins: the accumulating and double-precision calls touch nothing.
