@@ -12,13 +12,21 @@ if [ ! -f "$ROOT/third_party/imgui-src/imgui_draw.cpp" ]; then
       [ -e "$gui_list" ] || continue
       sed 's/^Types:.*/Types: deb-src/' "$gui_list" | $SUDO tee "/etc/apt/sources.list.d/corvane-src-$(basename "$gui_list")" >/dev/null
     done
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed -n 's/^deb /deb-src /p' |
-      $SUDO tee /etc/apt/sources.list.d/corvane-src.list >/dev/null
+    # One-line lists too; a machine may have none (then cat fails: not an error).
+    gui_src_lines=$( { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } |
+      sed -n 's/^deb /deb-src /p')
+    if [ -n "$gui_src_lines" ]; then
+      echo "$gui_src_lines" | $SUDO tee /etc/apt/sources.list.d/corvane-src.list >/dev/null
+    fi
     APT_UPDATED=0
   fi
   apt_update_once
   gui_tmp=$(mktemp -d)
-  (cd "$gui_tmp" && apt-get source -qq --download-only imgui >/dev/null 2>&1 && dpkg-source -x --no-check imgui_*.dsc src >/dev/null)
+  if ! (cd "$gui_tmp" && apt-get source -qq --download-only imgui >/dev/null 2>&1 &&
+        dpkg-source -x --no-check imgui_*.dsc src >/dev/null); then
+    echo "setup: could not fetch Dear ImGui's source package (apt-get source imgui)" >&2
+    exit 1
+  fi
   mkdir -p "$ROOT/third_party/imgui-src"
   cp "$gui_tmp"/src/*.cpp "$gui_tmp"/src/*.h "$ROOT/third_party/imgui-src/"
   rm -rf "$gui_tmp"
