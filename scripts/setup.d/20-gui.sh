@@ -38,7 +38,11 @@ gui_fonts="$ROOT/third_party/fonts"
 gui_fetch_font() {  # package, file inside the package, name to store
   [ -s "$gui_fonts/$3" ] && return 0
   local tmp; tmp=$(mktemp -d)
-  (cd "$tmp" && npm pack --silent "$1" >/dev/null 2>&1 && tar -xzf ./*.tgz)
+  if ! (cd "$tmp" && npm pack --silent "$1" >/dev/null 2>&1 && tar -xzf ./*.tgz); then
+    echo "setup: could not fetch $1 from the npm registry (npm pack $1)" >&2
+    rm -rf "$tmp"
+    return 1
+  fi
   if [ ! -s "$tmp/package/$2" ]; then echo "setup: $2 not found in $1" >&2; rm -rf "$tmp"; return 1; fi
   cp "$tmp/package/$2" "$gui_fonts/$3"
   rm -rf "$tmp"
