@@ -4,5 +4,9 @@
 #include "platform/mac/mac_clipboard.mm"
 #include "platform/mac/mac_editor_absent.mm"
 #include "platform/mac/mac_files.mm"
+#include "platform/mac/mac_host_view.mm"
 #include "platform/mac/mac_platform.mm"
 #include "platform/mac/mac_timers.mm"
+
+// The VST2 adapter's macOS editor support.
+#include "formats/vst2/vst2_editor_mac.mm"

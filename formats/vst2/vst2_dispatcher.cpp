@@ -162,7 +162,7 @@ extern "C" VstIntPtr VSTCALLBACK VSTDispatcher(AEffect* effect, VstInt32 opcode,
       return 1;
     case effEditGetRect:
       if (!ptr) return 0;
-      layer->editorRect = {0, 0, (int16_t)plugin->platform.height, (int16_t)plugin->platform.width};
+      VSTSetEditorRect(layer, plugin->platform.width, plugin->platform.height);
       *(ERect**)ptr = &layer->editorRect;
       return 1;
     case effEditOpen:

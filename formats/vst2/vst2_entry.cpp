@@ -66,7 +66,7 @@ extern "C" VST_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback hos
   effect->version = VSTEffectVersion;
 
   layer->hostCallback = host;
-  layer->editorRect = {0, 0, (int16_t)plugin->platform.height, (int16_t)plugin->platform.width};
+  VSTSetEditorRect(layer, plugin->platform.width, plugin->platform.height);
   VSTTypeArrangement(&layer->inputArrangement, plugin->numInputs);
   VSTTypeArrangement(&layer->outputArrangement, plugin->numOutputs);
   return effect;

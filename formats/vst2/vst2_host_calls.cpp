@@ -87,6 +87,12 @@ extern "C" void Plugin_EndParameterEdit(Plugin* plugin, i32 index) {
   if (VSTAutomationIndexOk(plugin, index)) VSTCallHost(plugin, audioMasterEndEdit, index, 0, nullptr, 0);
 }
 
+bool VSTHostSizeWindow(Plugin* plugin, i32 width, i32 height) {
+  // A host may answer the query with 1 or -1; both mean it can.
+  if (VSTCallHost(plugin, audioMasterCanDo, 0, 0, (void*)"sizeWindow", 0) == 0) return false;
+  return VSTCallHost(plugin, audioMasterSizeWindow, width, height, nullptr, 0) != 0;
+}
+
 extern "C" const char* Plugin_GetHostVendorName(Plugin* plugin) {
   return VSTAskHostName(plugin, audioMasterGetVendorString, vstHostVendorName);
 }

@@ -26,6 +26,11 @@ struct VSTLayer {
 inline Plugin* VSTPluginOf(AEffect* effect) { return effect ? (Plugin*)effect->object : nullptr; }
 inline VSTLayer* VSTLayerOf(Plugin* plugin) { return plugin ? (VSTLayer*)plugin->formatData : nullptr; }
 
+// The editor rectangle handed to the host: {0, 0, height, width}.
+inline void VSTSetEditorRect(VSTLayer* layer, i32 width, i32 height) {
+  layer->editorRect = {0, 0, (int16_t)height, (int16_t)width};
+}
+
 // Byte size of a VstEvents block for n events: the header up to the event
 // pointers plus n pointers, never less than the record itself.
 inline i32 VSTEventsBlockSize(i32 n) {
@@ -60,6 +65,11 @@ void VSTCALLBACK VSTProcessReplacing(AEffect* effect, float** inputs, float** ou
 void VSTCALLBACK VSTProcessDoubleReplacing(AEffect* effect, double** inputs, double** outputs, VstInt32 frames);
 void vstAssert(int condition);
 }
+
+// Asks the host to resize the editor's window to width x height: only a host
+// that answers the "sizeWindow" can-do query with anything but 0 is asked.
+// True when the host says it resized its window.
+bool VSTHostSizeWindow(Plugin* plugin, i32 width, i32 height);
 
 // effClose: closes the editor, destroys the instance, stops the platform and
 // frees the records. The host must not use the AEffect afterwards.

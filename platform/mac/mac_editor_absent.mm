@@ -4,3 +4,5 @@
 
 extern "C" void* PlatformOpenWindow(Platform*, i32, void*, void*) { return nullptr; }
 extern "C" i32 PlatformCloseWindow(Platform*) { return 1; }
+extern "C" void* PlatformGetWindow(Platform*) { return nullptr; }
+extern "C" void PlatformNotifyOfReshape(Platform*) {}
