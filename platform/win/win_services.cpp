@@ -129,9 +129,10 @@ extern "C" f32 PlatformGetIdleTimeSecs(void) {
 
 extern "C" PlatformTimerHandle PlatformSetSingleFireTimer(Platform* platform, f32 seconds, void* userData,
                                                           PlatformTimerCallback callback) {
-  // A window-less timer ignores the requested ID and gets one from the system.
+  // ID 0: the system chooses a fresh one. A window-less timer asked for the ID
+  // of a live one replaces it, so two timers with one user data would be one.
   UINT milliseconds = seconds > 0 ? (UINT)(seconds * 1000) : 0;
-  UINT_PTR id = SetTimer(nullptr, (UINT_PTR)userData, milliseconds, PlatformSingleFireTimerProc);
+  UINT_PTR id = SetTimer(nullptr, 0, milliseconds, PlatformSingleFireTimerProc);
   globalSingleFireTimers.Push({userData, callback, id, platform});
   return (PlatformTimerHandle)id;
 }

@@ -152,8 +152,13 @@ static void SingleFireTimers() {
   PlatformInit(&a);
   PlatformInit(&b);
   TimerLog onceLog = {&a, 0, 0, 0}, chainLog = {&a, 0, 0, 0}, cancelled = {&a, 0, 0, 0}, shutLog = {&b, 0, 0, 0};
+  TimerLog twice = {&a, 0, 0, 0};
   DWORD start = GetTickCount();
   PlatformSetSingleFireTimer(&a, 0.5f, &onceLog, CountFire);
+  // Two timers with the same user data are two timers.
+  PlatformTimerHandle first = PlatformSetSingleFireTimer(&a, 0.1f, &twice, CountFire);
+  PlatformTimerHandle second = PlatformSetSingleFireTimer(&a, 0.2f, &twice, CountFire);
+  CHECK(first != nullptr && second != nullptr && first != second);
   PlatformSetSingleFireTimer(&a, 0.05f, &chainLog, ChainFire);
   PlatformTimerHandle stopped = PlatformSetSingleFireTimer(&a, 0.05f, &cancelled, CountFire);
   PlatformSetSingleFireTimer(&b, 0.05f, &shutLog, CountFire);
@@ -161,6 +166,7 @@ static void SingleFireTimers() {
   PlatformShutdown(&b);  // b's timer never fires
   PumpMessages(900);
   CHECK(onceLog.fired == 1);
+  CHECK(twice.fired == 2);
   DWORD delay = onceLog.firedAt - start;
   CHECK(delay >= 450 && delay < 850);
   CHECK(chainLog.chained == 1);
