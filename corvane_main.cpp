@@ -72,4 +72,5 @@
 #include "platform/win/win_editor_absent.cpp"
 #include "platform/win/win_platform.cpp"
 #include "platform/win/win_services.cpp"
+#include "platform/win/win_size_window.cpp"
 #endif

@@ -41,5 +41,9 @@ extern Array<PlatformSingleFireTimerEntry> globalSingleFireTimers;
 
 extern "C" void CALLBACK PlatformSingleFireTimerProc(HWND window, UINT message, UINT_PTR timerId, DWORD time);
 
+// Resizes the editor window and the host windows that frame it (the
+// Plugin_SizeWindow walk when the host does not resize its window itself).
+void WinSizeHostWindows(HWND editor, i32 width, i32 height);
+
 // Performance-counter ticks as microseconds, exact for any tick count.
 u64 WinTicksToMicroseconds(u64 ticks, u64 frequency);

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # The 32-bit Windows deliverable under wine: the VST2 test host drives
 # Corvane32.dll through its exports, and the platform services test runs.
-# Every wine call is bounded; the wineserver is stopped at the end.
+# Every wine call is bounded and runs inside one Xvfb (the script runs itself
+# under xvfb-run); the wineserver is stopped at the end.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
+if [ -z "${CORVANE_WINE_XVFB:-}" ]; then
+  CORVANE_WINE_XVFB=1 exec timeout 1200 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
 WIN32_BUILD="${CORVANE_WIN32_BUILD:-$ROOT/build/default/win32}"
 
 if [ ! -f "$WIN32_BUILD/Corvane32.dll" ]; then
   echo "30-wine: $WIN32_BUILD/Corvane32.dll missing (build the default preset first)" >&2
   exit 1
 fi
-export WINEPREFIX="$ROOT/build/wine32" WINEARCH=win32 WINEDEBUG=-all,err+module DISPLAY=
+export WINEPREFIX="$ROOT/build/wine32" WINEARCH=win32 WINEDEBUG=-all,err+module
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "30-wine: no 32-bit wine prefix in build/wine32 (run scripts/setup.sh)" >&2
   exit 1

@@ -179,6 +179,88 @@ static void SingleFireTimers() {
   free(b.os);
 }
 
+// This program has no VST2 adapter: the host never resizes here, so
+// Plugin_SizeWindow would always walk. The walk is tested on its own below;
+// the whole request runs in the editor host test.
+bool VSTHostSizeWindow(Plugin*, i32, i32) { return false; }
+
+// The host-window walk on real windows: a top-level host window at the
+// desktop, and child windows between it and the editor.
+static HWND MakeWindow(const wchar_t* className, HWND parent, int width, int height, void* param = nullptr) {
+  DWORD style = parent ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_VISIBLE;
+  return CreateWindowExW(0, className, L"", style, 0, 0, width, height, parent, nullptr, GetModuleHandleW(nullptr),
+                         param);
+}
+
+static SIZE WindowSize(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+#define CHECK_SIZE(window, w, h)                                            \
+  do {                                                                      \
+    SIZE s_ = WindowSize(window);                                           \
+    CHECK(s_.cx == (w) && s_.cy == (h));                                    \
+    if (s_.cx != (w) || s_.cy != (h)) printf("  (%s is %ldx%ld)\n", #window, s_.cx, s_.cy); \
+  } while (0)
+
+static void HostWindowWalk() {
+  WNDCLASSW plain = {};
+  plain.lpfnWndProc = DefWindowProcW;
+  plain.hInstance = GetModuleHandleW(nullptr);
+  plain.lpszClassName = L"CorvaneWalkTest";
+  CHECK(RegisterClassW(&plain) != 0);
+  const int border = 2 * GetSystemMetrics(SM_CYDLGFRAME);
+  const int margin = border + 5;  // an inner frame that is not a dialog border
+
+  {  // A dialog-frame border: the editor, the window between and the frame grow; the host above stays.
+    HWND top = MakeWindow(L"CorvaneWalkTest", nullptr, 1200, 1000);
+    HWND frame = MakeWindow(L"CorvaneWalkTest", top, 800 + margin + border, 515 + margin + border);
+    HWND inner = MakeWindow(L"CorvaneWalkTest", frame, 800 + margin, 515 + margin);
+    HWND editor = MakeWindow(L"CorvaneWalkTest", inner, 800, 515);
+    WinSizeHostWindows(editor, 640, 412);
+    CHECK_SIZE(editor, 640, 412);
+    CHECK_SIZE(inner, 640 + margin, 412 + margin);
+    CHECK_SIZE(frame, 640 + margin + border, 412 + margin + border);
+    CHECK_SIZE(top, 1200, 1000);
+    DestroyWindow(top);
+  }
+  {  // A first ancestor 300 pixels wider than the editor: only the editor.
+    HWND top = MakeWindow(L"CorvaneWalkTest", nullptr, 1200, 1000);
+    HWND host = MakeWindow(L"CorvaneWalkTest", top, 1100, 515);
+    HWND editor = MakeWindow(L"CorvaneWalkTest", host, 800, 515);
+    WinSizeHostWindows(editor, 1024, 659);
+    CHECK_SIZE(editor, 1024, 659);
+    CHECK_SIZE(host, 1100, 515);
+    DestroyWindow(top);
+  }
+  {  // The editor in an MDI client area: only the editor.
+    HWND top = MakeWindow(L"CorvaneWalkTest", nullptr, 1200, 1000);
+    CLIENTCREATESTRUCT client = {nullptr, 1};
+    HWND mdi = MakeWindow(L"MDIClient", top, 805, 520, &client);
+    CHECK(mdi != nullptr);
+    HWND editor = MakeWindow(L"CorvaneWalkTest", mdi, 800, 515);
+    WinSizeHostWindows(editor, 640, 412);
+    CHECK_SIZE(editor, 640, 412);
+    CHECK_SIZE(mdi, 805, 520);
+    DestroyWindow(top);
+  }
+  {  // A host window that fills the screen: it grows with the editor, and the
+     // walk stops there instead of resizing the desktop.
+    HWND desktop = GetDesktopWindow();
+    SIZE screen = WindowSize(desktop);
+    HWND top = MakeWindow(L"CorvaneWalkTest", nullptr, screen.cx - 10, screen.cy - 10);
+    HWND editor = MakeWindow(L"CorvaneWalkTest", top, screen.cx - 20, screen.cy - 20);
+    WinSizeHostWindows(editor, 640, 412);
+    CHECK_SIZE(editor, 640, 412);
+    CHECK_SIZE(top, 650, 422);
+    CHECK_SIZE(desktop, screen.cx, screen.cy);
+    DestroyWindow(top);
+  }
+  UnregisterClassW(L"CorvaneWalkTest", GetModuleHandleW(nullptr));
+}
+
 int main() {
   setvbuf(stdout, nullptr, _IONBF, 0);
   struct { const char* name; void (*run)(); } cases[] = {
@@ -187,6 +269,7 @@ int main() {
       {"Clocks", Clocks},
       {"DebugMessagesAreCutAt511Characters", DebugMessagesAreCutAt511Characters},
       {"SingleFireTimers", SingleFireTimers},
+      {"HostWindowWalk", HostWindowWalk},
   };
   int passed = 0, failed = 0;
   for (auto& c : cases) {
