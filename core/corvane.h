@@ -3,6 +3,7 @@
 // channels, engine tables, parameters, scales, chord presets, saved options
 // and the editor's state).
 #include <atomic>
+#include <mutex>
 
 #include "base/ut_array.h"
 #include "base/ut_string.h"
@@ -101,6 +102,7 @@ struct Corvane {
   bool showKeyOnKeyboard{};
   Parameter params[ParameterCount]{};
   EngineSync engine{};  // engine exclusion and the held-notes sequence lock
+  std::recursive_mutex stateLock;  // see LockInstanceState (core/state.h)
 };
 
 // Creates the instance of a Plugin (message 4); nothing when one exists.

@@ -4,8 +4,6 @@
 #include <math.h>
 #include <string.h>
 
-#include <mutex>
-
 #include "base/ut_console.h"
 #include "core/corvane.h"
 
@@ -20,10 +18,29 @@ constexpr u32 ParamRecordSize = ParamNameSize + 4;
 constexpr u32 PresetRecordHeader = 8;
 constexpr i32 KeyboardOctaveMax = 4;
 
-// Saves and loads share stateBuffer and must not overlap; neither runs on
-// the audio thread. Recursive, because a load tells the host about each
-// parameter, and a host may ask for the state from inside that call.
-static std::recursive_mutex stateLock;
+// Parameters a load has set, reported to the host once the lock is let go:
+// the host may ask for the state, on any thread, from inside the report.
+struct ParamReports {
+  bool taken[ParameterCount];
+  i32 order[ParameterCount];  // indices in the order first set
+  f32 normalised[ParameterCount];
+  i32 count;
+};
+
+static void NoteReport(ParamReports* reports, i32 index, f32 normalised) {
+  if (!reports->taken[index]) {
+    reports->taken[index] = true;
+    reports->order[reports->count++] = index;
+  }
+  reports->normalised[index] = normalised;
+}
+
+static void SendReports(Corvane* cv, const ParamReports& reports) {
+  for (i32 i = 0; i < reports.count; i++) {
+    i32 index = reports.order[i];
+    Plugin_ParameterChanged(cv->plugin, index, reports.normalised[index]);
+  }
+}
 
 static const u32 SaveOrder[StateChunkCount] = {
     Chunk_UserScaleNames, Chunk_UserScaleNotes, Chunk_CustomChordPresets, Chunk_Parameters,
@@ -203,7 +220,7 @@ static void ReadCustomPresets(Corvane* cv, const u8* p, u32 size) {
 
 // Each record sets the first parameter of that short name that no earlier
 // record of the chunk set. Values that are not numbers are ignored.
-static void ReadParameters(Corvane* cv, const utChunkHeader* h, const u8* p) {
+static void ReadParameters(Corvane* cv, const utChunkHeader* h, const u8* p, ParamReports* reports) {
   u32 records = Min(h->count, h->dataSize / ParamRecordSize);
   bool taken[ParameterCount] = {};
   for (u32 r = 0; r < records; r++) {
@@ -215,7 +232,7 @@ static void ReadParameters(Corvane* cv, const utChunkHeader* h, const u8* p) {
       f32 value = GetF32(record + ParamNameSize);
       if (isfinite(value)) {
         SetParamValue(param, value);
-        Plugin_ParameterChanged(cv->plugin, i, param->normalised);
+        NoteReport(reports, i, param->normalised);
         OnParamChange(cv, param);
       }
       break;
@@ -223,7 +240,7 @@ static void ReadParameters(Corvane* cv, const utChunkHeader* h, const u8* p) {
   }
 }
 
-static void ReadChunk(Corvane* cv, const utChunkHeader* h, u32 type, const u8* p) {
+static void ReadChunk(Corvane* cv, const utChunkHeader* h, u32 type, const u8* p, ParamReports* reports) {
   u32 size = h->dataSize;
   switch (type) {
     case Chunk_CustomChordPresets: ReadCustomPresets(cv, p, size); return;
@@ -234,7 +251,7 @@ static void ReadChunk(Corvane* cv, const utChunkHeader* h, u32 type, const u8* p
           cv->scales[FirstUserScale + (i32)s].notes[k] = p[s * NoteFlagsSize + k] != 0;
       return;
     }
-    case Chunk_Parameters: ReadParameters(cv, h, p); return;
+    case Chunk_Parameters: ReadParameters(cv, h, p, reports); return;
     case Chunk_ChannelIntervals:
     case Chunk_ChannelNames: {
       // Elements step by the stored element size; each must lie inside the chunk.
@@ -302,7 +319,7 @@ static bool Save(Corvane* cv) {
   return true;
 }
 
-static bool Load(Corvane* cv, const u8* data, u32 size) {
+static bool Load(Corvane* cv, const u8* data, u32 size, ParamReports* reports) {
   if (!data || size < 4 || GetU32(data) != StateMagic) {
     cv->errorFlag = true;
     strncpy(cv->errorText, StateNotAPresetText, sizeof cv->errorText - 1);
@@ -318,7 +335,7 @@ static bool Load(Corvane* cv, const u8* data, u32 size) {
     if (size - at < ChunkHeaderSize) break;
     utChunkHeader h = ReadHeader(data + at);
     if (h.dataSize > size - at - ChunkHeaderSize) break;
-    if (h.dataSize > 0) ReadChunk(cv, &h, h.type, data + at + ChunkHeaderSize);
+    if (h.dataSize > 0) ReadChunk(cv, &h, h.type, data + at + ChunkHeaderSize, reports);
     at += ChunkHeaderSize + h.dataSize;
   }
   return true;
@@ -330,23 +347,51 @@ bool HandleChunk(Corvane* cv, utChunkHeader* header, u32 type, HandleChunkReques
   using namespace CvnState;
   if (!cv || !header) return false;
   switch (request) {
-    case ChunkRequest_FillHeader: return FillHeader(cv, header, type);
-    case ChunkRequest_Write: return data && WriteChunk(cv, type, data);
-    case ChunkRequest_Read:
-      if (data) ReadChunk(cv, header, type, data);
-      return data != nullptr;
+    case ChunkRequest_FillHeader: {
+      InstanceStateLock guard(cv);
+      return FillHeader(cv, header, type);
+    }
+    case ChunkRequest_Write: {
+      InstanceStateLock guard(cv);
+      return data && WriteChunk(cv, type, data);
+    }
+    case ChunkRequest_Read: {
+      if (!data) return false;
+      ParamReports reports{};
+      LockInstanceState(cv);
+      ReadChunk(cv, header, type, data, &reports);
+      UnlockInstanceState(cv);
+      SendReports(cv, reports);
+      return true;
+    }
   }
   return false;
 }
 
+void LockInstanceState(Corvane* cv) {
+  if (cv) cv->stateLock.lock();
+}
+
+void UnlockInstanceState(Corvane* cv) {
+  if (cv) cv->stateLock.unlock();
+}
+
 bool SavePluginState(Corvane* cv) {
-  std::lock_guard<std::recursive_mutex> guard(CvnState::stateLock);
+  if (!cv) return false;
+  InstanceStateLock guard(cv);
   return CvnState::Save(cv);
 }
 
 bool LoadPluginState(Corvane* cv, const u8* data, u32 size) {
-  std::lock_guard<std::recursive_mutex> guard(CvnState::stateLock);
-  return CvnState::Load(cv, data, size);
+  if (!cv) return false;
+  CvnState::ParamReports reports{};
+  bool loaded;
+  {
+    InstanceStateLock guard(cv);
+    loaded = CvnState::Load(cv, data, size, &reports);
+  }
+  CvnState::SendReports(cv, reports);
+  return loaded;
 }
 
 extern "C" const u8* PluginCallback_GetPluginState(Plugin* plugin, i32* size) {

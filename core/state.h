@@ -48,8 +48,32 @@ struct utChunkHeader {
 // computed from the instance). Write: writes the chunk's data (header->dataSize
 // bytes, as FillHeader gave it) at data. Read: applies the chunk's data
 // (header->dataSize bytes at data) to the instance, never reading outside it.
-// False for a type the request does not know.
+// False for a type the request does not know. Each request takes the state
+// lock; a caller that writes what FillHeader sized holds it across both.
 bool HandleChunk(Corvane* instance, utChunkHeader* header, u32 type, HandleChunkRequest request, u8* data);
+
+// The instance's state lock. Saves and loads take it; the editor takes it
+// around every read or write of what a load or save also touches: the custom
+// chord presets' interval lists, the channel names and interval flags, the
+// user scales' names and notes, the options and keyboard octave saved in the
+// blob, and stateBuffer (lock, SavePluginState, write the file from
+// stateBuffer, unlock). Never on the audio thread: the engine does not take
+// it. It nests on one thread, so the editor may call SavePluginState and
+// LoadPluginState while holding it; a load reports its parameters to the host
+// only after it has let go, so a host that asks for the state from inside
+// that report, on any thread, is answered. Hold it briefly and make no call
+// to the host (Plugin_*) while holding it: another thread's save waits.
+void LockInstanceState(Corvane* instance);
+void UnlockInstanceState(Corvane* instance);
+
+// Holds the state lock for a scope.
+struct InstanceStateLock {
+  explicit InstanceStateLock(Corvane* instance) : held(instance) { LockInstanceState(held); }
+  ~InstanceStateLock() { UnlockInstanceState(held); }
+  InstanceStateLock(const InstanceStateLock&) = delete;
+  InstanceStateLock& operator=(const InstanceStateLock&) = delete;
+  Corvane* held;
+};
 
 // Writes the whole blob into instance->stateBuffer; false when the heap
 // refuses (the buffer is then empty).
@@ -57,7 +81,9 @@ bool SavePluginState(Corvane* instance);
 
 // Applies a blob: a wrong magic number sets errorFlag and errorText and
 // applies nothing (false); otherwise each chunk is applied in order until one
-// would reach past the end. Every parameter taken is reported to the host.
+// would reach past the end. Every parameter taken is reported to the host,
+// once, with its last value, in the order first taken, after the whole blob
+// has been applied and the state lock let go.
 bool LoadPluginState(Corvane* instance, const u8* data, u32 size);
 
 // errorText of a blob that is not a state blob of this plug-in.

@@ -12,6 +12,7 @@ struct FakeHostState {
   std::string vendor = "FakeVendor";
   std::string product = "FakeHost";
   i32 version = 2400;
+  std::function<void(Plugin*, i32, f32)> parameterChangedHook;
 };
 
 FakeHostState& State() {
@@ -39,6 +40,7 @@ void Reset() {
   State().vendor = "FakeVendor";
   State().product = "FakeHost";
   State().version = 2400;
+  State().parameterChangedHook = nullptr;
 }
 
 std::vector<Call> Calls() {
@@ -70,6 +72,11 @@ void SetSendResult(bool result) {
 void SetSizeWindowResult(i32 result) {
   std::lock_guard<std::mutex> guard(State().lock);
   State().sizeWindowResult = result;
+}
+
+void SetParameterChangedHook(std::function<void(Plugin*, i32, f32)> hook) {
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().parameterChangedHook = std::move(hook);
 }
 
 void SetHostAnswers(const std::string& vendor, const std::string& product, i32 version) {
@@ -105,6 +112,12 @@ extern "C" void Plugin_BeginParameterEdit(Plugin* plugin, i32 index) {
 
 extern "C" void Plugin_ParameterChanged(Plugin* plugin, i32 index, f32 normalised) {
   Record(CallKind::ParameterChanged, plugin, index, normalised);
+  std::function<void(Plugin*, i32, f32)> hook;
+  {
+    std::lock_guard<std::mutex> guard(State().lock);
+    hook = State().parameterChangedHook;
+  }
+  if (hook) hook(plugin, index, normalised);
 }
 
 extern "C" void Plugin_EndParameterEdit(Plugin* plugin, i32 index) { Record(CallKind::EndParameterEdit, plugin, index); }

@@ -1,6 +1,7 @@
 #pragma once
 // A recording stand-in for an adapter's Plugin_* functions, for tests: every
 // call is recorded in order (safe from several threads) until Reset.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,9 @@ std::vector<MidiMessage> SentMidi();
 void SetSendResult(bool result);
 void SetSizeWindowResult(i32 result);
 void SetHostAnswers(const std::string& vendor, const std::string& product, i32 version);
+// Run inside each Plugin_ParameterChanged after it is recorded, as a host
+// that reacts to the report (asks for the state, reads a parameter); Reset
+// removes it.
+void SetParameterChangedHook(std::function<void(Plugin*, i32 index, f32 normalised)> hook);
 
 }  // namespace FakeHost
