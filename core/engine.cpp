@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/corvane.h"
+#include "core/relaxed.h"
 
 namespace CvnEngine {
 
@@ -162,7 +163,7 @@ static void IntervalStep(Corvane* cv, const NoteContext& ctx, i32 element) {
     if (!out.owned) return;
     if (ctx.retrigger) {
       Append(cv, NoteOffMessage(n, ctx.message.data2, ctx.message.sampleOffset));
-      out.on = false;
+      StoreRelaxed(out.on, false);
     }
   }
   if (!out.on) {
@@ -170,7 +171,7 @@ static void IntervalStep(Corvane* cv, const NoteContext& ctx, i32 element) {
     on.data1 = (u8)n;
     Append(cv, on);
   }
-  out.on = true;
+  StoreRelaxed(out.on, true);
   out.owned = true;
   out.sourceNote = ctx.played;
 }
@@ -220,12 +221,12 @@ static void Harmonise(Corvane* cv, const MidiMessage& m) {
 
 static void ReleaseNote(Corvane* cv, const MidiMessage& m) {
   i32 note = m.data1;
-  cv->inputHeld[note] = false;
+  StoreRelaxed(cv->inputHeld[note], false);
   for (i32 i = 0; i < MidiNoteCount; i++) {
     OutputNote& out = cv->outputNotes[i];
     if (out.on && out.owned && out.sourceNote == note) {
       Append(cv, NoteOffMessage(i, m.data2, m.sampleOffset));
-      out.on = false;
+      StoreRelaxed(out.on, false);
       out.owned = false;
       out.sourceNote = -1;
     }
@@ -242,11 +243,11 @@ static bool IsAllNotesOff(const MidiMessage& m) {
 
 static void ReleaseEverything(Corvane* cv, const MidiMessage& m) {
   for (i32 i = 0; i < MidiNoteCount; i++) {
-    cv->inputHeld[i] = false;
+    StoreRelaxed(cv->inputHeld[i], false);
     OutputNote& out = cv->outputNotes[i];
     if (!out.on) continue;
     Append(cv, NoteOffMessage(i, 0, m.sampleOffset));
-    out.on = false;
+    StoreRelaxed(out.on, false);
     out.owned = false;
     out.sourceNote = -1;
   }
@@ -285,7 +286,7 @@ static void HandleMessage(Corvane* cv, MidiMessage m) {
   u8 type = m.status & 0xF0;
   bool notesChanged = false;
   if (type == StatusNoteOn && m.data2 > 0) {
-    cv->inputHeld[m.data1] = true;
+    StoreRelaxed(cv->inputHeld[m.data1], true);
     if (HandleKeyswitch(cv, m.data1)) return;
     Harmonise(cv, m);
     notesChanged = true;
@@ -386,6 +387,27 @@ i32 CopyHeldNotes(Corvane* cv, i32* notes) {
     for (i32 i = 0; i < count; i++) notes[i] = __atomic_load_n(&cv->heldNotes[i], __ATOMIC_ACQUIRE);
     if (sequence.load(std::memory_order_relaxed) == before) return count;
   }
+}
+
+void ReadEngineNotes(Corvane* cv, EngineNoteView* view) {
+  static_assert(sizeof view->sounding == MidiNoteCount, "the view covers every MIDI note");
+  for (i32 n = 0; n < MidiNoteCount; n++) {
+    view->sounding[n] = LoadRelaxed(cv->outputNotes[n].on);
+    view->inputHeld[n] = LoadRelaxed(cv->inputHeld[n]);
+    view->keyswitch[n] = false;
+  }
+  for (const HarmonyChannel& ch : cv->channels) {
+    f32 note = LoadRelaxed(ch.keyswitchNote);
+    if (LoadRelaxed(ch.keyswitchOn) && note >= 0.0f && note < (f32)MidiNoteCount) view->keyswitch[(i32)note] = true;
+  }
+  i32 active = LoadRelaxed(cv->activeChannel);
+  if (active < 0 || active >= HarmonyChannelCount) active = 0;
+  view->activeChannel = active;
+  const HarmonyChannel& ch = cv->channels[active];
+  view->constrainOn = LoadRelaxed(ch.constrainOn);
+  const ScalePreset& scale = cv->scales[ClampedInt(LoadRelaxed(ch.scale), 0, ScaleCount - 1)];
+  i32 key = ClampedInt(LoadRelaxed(ch.key), 0, 11);
+  for (i32 i = 0; i < 12; i++) view->scaleMask[i] = LoadRelaxed(scale.notes[(i - key + 12) % 12]);
 }
 
 extern "C" void PluginCallback_ProcessMidi(Plugin* plugin, const MidiMessage* message) {

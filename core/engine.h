@@ -52,5 +52,20 @@ bool DrainPendingMessages(Corvane* instance, PendingMessageSink sink, void* user
 bool TakeHeldNotesChanged(Corvane* instance, bool* added);
 
 // GUI thread: a consistent copy of the sounding output notes in ascending
-// order into notes (room for 128); returns their count.
+// order into notes (room for 128); returns their count. The instance's
+// heldNotes and heldNoteCount are the editor's to fill with it.
 i32 CopyHeldNotes(Corvane* instance, i32* notes);
+
+// What the editor shows of the engine, read on the GUI thread while the
+// engine may be running on another: the editor reads the engine's tables only
+// through ReadEngineNotes, which reads every entry whole. Tables are indexed
+// by MIDI note 0..127, the scale mask by pitch class (C = 0).
+struct EngineNoteView {
+  bool sounding[128];   // output notes the engine has on (keys drawn pressed)
+  bool inputHeld[128];  // input notes held (the keyboard's blips)
+  bool keyswitch[128];  // keyswitch notes of the channels whose keyswitch is on; notes outside 0..127 mark nothing
+  bool scaleMask[12];   // pitch classes of the active channel's key and scale
+  bool constrainOn;     // the active channel constrains to its key and scale
+  i32 activeChannel;    // 0..3
+};
+void ReadEngineNotes(Corvane* instance, EngineNoteView* view);

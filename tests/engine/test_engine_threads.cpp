@@ -189,4 +189,33 @@ TEST_F(EngineThreads, HeldNotesAreNeverTorn) {
   EXPECT_GE(during, 100000) << "the engine changed the list while the copies were made";
 }
 
+// The keyboard reads what sounds and what is held while the engine plays:
+// every note it sees is one the engine can produce from what was played.
+TEST_F(EngineThreads, TheKeyboardReadsTheTablesWhileTheEnginePlays) {
+  UseChannel(1, {0, 12});
+  NoKeyswitches();
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    for (i32 i = 0; !stop; i++) {
+      u8 note = (u8)(48 + i % 12);
+      Send(0x90, note, 100);
+      Send(0x80, note, 0);
+      if (i % 16 == 0) DrainPendingMessages(cv, [](void*, const MidiMessage*, i32) {}, nullptr);
+    }
+  });
+  EngineNoteView view;
+  size_t strays = 0;
+  for (i32 round = 0; round < 20000; round++) {
+    ReadEngineNotes(cv, &view);
+    for (i32 n = 0; n < MidiNoteCount; n++) {
+      if (view.sounding[n] && !(n >= 48 && n < 72)) strays++;
+      if (view.inputHeld[n] && !(n >= 48 && n < 60)) strays++;
+    }
+    if (view.activeChannel != 1) strays++;
+  }
+  stop = true;
+  audio.join();
+  EXPECT_EQ(strays, 0u);
+}
+
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// Relaxed atomic access to plain fields of the instance that one thread
+// writes while another reads them: host parameter changes and state loads
+// against the engine, the engine against the editor. Each access is whole
+// (never torn); it orders nothing else, which is all these fields need.
+template <typename T>
+inline T LoadRelaxed(const T& field) {
+  T value;
+  __atomic_load(&field, &value, __ATOMIC_RELAXED);
+  return value;
+}
+
+template <typename T>
+inline void StoreRelaxed(T& field, T value) {
+  __atomic_store(&field, &value, __ATOMIC_RELAXED);
+}
