@@ -188,8 +188,9 @@ static bool WriteChunk(Corvane* cv, u32 type, u8* p) {
 }
 
 // Four records, one per custom preset. A record with n = 0 leaves its preset
-// as it is; intervals outside -24..+24 are dropped, since the editor indexes
-// the 49 interval flags with them.
+// as it is. Only intervals within -24..+24 are kept, each once, in the order
+// stored: the editor indexes the 49 interval flags with them, and a blob
+// could otherwise make every later save carry millions of them.
 static void ReadCustomPresets(Corvane* cv, const u8* p, u32 size) {
   u32 at = 0;
   for (i32 i = 0; i < CustomChordPresetCount; i++) {
@@ -204,22 +205,24 @@ static void ReadCustomPresets(Corvane* cv, const u8* p, u32 size) {
     at += 4 * n;
     ChordPreset* preset = CustomPreset(cv, i);
     if (!preset) continue;
-    i32 valid = 0;
+    i32 kept[IntervalCount];
+    bool seen[IntervalCount] = {};
+    i32 count = 0;
     for (u32 k = 0; k < n; k++) {
       i32 v = (i32)GetU32(values + 4 * k);
-      if (v >= -UnisonInterval && v <= UnisonInterval) valid++;
+      if (v < -UnisonInterval || v > UnisonInterval || seen[v + UnisonInterval]) continue;
+      seen[v + UnisonInterval] = true;
+      kept[count++] = v;
     }
-    if (!preset->intervals.Resize(valid)) continue;
-    i32 w = 0;
-    for (u32 k = 0; k < n; k++) {
-      i32 v = (i32)GetU32(values + 4 * k);
-      if (v >= -UnisonInterval && v <= UnisonInterval) preset->intervals[w++] = v;
-    }
+    if (!preset->intervals.Resize(count)) continue;
+    if (count > 0) memcpy(preset->intervals.data, kept, sizeof(i32) * (size_t)count);
   }
 }
 
 // Each record sets the first parameter of that short name that no earlier
-// record of the chunk set. Values that are not numbers are ignored.
+// record of the chunk set. A value out of range (infinities too) is kept as
+// stored and clamped where it is applied; a record whose value is not a
+// number is skipped as if absent, so a later one of the name still counts.
 static void ReadParameters(Corvane* cv, const utChunkHeader* h, const u8* p, ParamReports* reports) {
   u32 records = Min(h->count, h->dataSize / ParamRecordSize);
   bool taken[ParameterCount] = {};
@@ -228,13 +231,12 @@ static void ReadParameters(Corvane* cv, const utChunkHeader* h, const u8* p, Par
     for (i32 i = 0; i < ParameterCount; i++) {
       Parameter* param = &cv->params[i];
       if (taken[i] || strncmp(param->shortName, (const char*)record, ParamNameSize) != 0) continue;
-      taken[i] = true;
       f32 value = GetF32(record + ParamNameSize);
-      if (isfinite(value)) {
-        SetParamValue(param, value);
-        NoteReport(reports, i, param->normalised);
-        OnParamChange(cv, param);
-      }
+      if (isnan(value)) break;
+      taken[i] = true;
+      SetParamValue(param, value);
+      NoteReport(reports, i, param->normalised);
+      OnParamChange(cv, param);
       break;
     }
   }
@@ -255,9 +257,9 @@ static void ReadChunk(Corvane* cv, const utChunkHeader* h, u32 type, const u8* p
     case Chunk_ChannelIntervals:
     case Chunk_ChannelNames: {
       // Elements step by the stored element size; each must lie inside the chunk.
+      // The count is not consulted: whatever element lies inside is read.
       u32 used = Min(h->elementSize, type == Chunk_ChannelIntervals ? (u32)IntervalCount : NameFieldSize);
-      u32 channels = Min(h->count, (u32)HarmonyChannelCount);
-      for (u32 c = 0; c < channels; c++) {
+      for (u32 c = 0; c < (u32)HarmonyChannelCount; c++) {
         u64 at = (u64)c * h->elementSize;
         if (at + used > size) return;
         const u8* element = p + at;

@@ -78,26 +78,39 @@ TEST_F(StateHostile, FirstRecordOfANameWins) {
 
 TEST_F(StateHostile, WildParameterValues) {
   i32 scale = ChannelParamIndex(1, ChannelParam_Scale);
+  i32 key = ChannelParamIndex(1, ChannelParam_Key);
   i32 keysw = ChannelParamIndex(0, ChannelParam_KeyswitchNote);
-  f32 before = cv->params[keysw].value;
+  i32 constrain = ChannelParamIndex(2, ChannelParam_ConstrainOn);
   Bytes records = ParamRecord("Hm1Scale", 99) + ParamRecord("Hm0Keysw", NAN) + ParamRecord("Hm1Key", -INFINITY) +
-                  ParamRecord("Chanl", 1e30f);
+                  ParamRecord("Chanl", 1e30f) + ParamRecord("Hm2CnOn", INFINITY) + ParamRecord("Hm0Keysw", 50);
   // A name that fills all 16 bytes matches nothing and is not read past.
   Bytes longName(16, 'H');
   AppendF32(longName, 1);
-  EXPECT_TRUE(Load(BlobBuilder().Chunk(2, 5, 20, records + longName).Build()));
-  // Out of range: kept as stored, applied clamped, reported in range.
+  SetChannelParam(1, ChannelParam_Key, 7);
+  SetChannelParam(2, ChannelParam_ConstrainOn, 0);
+  FakeHost::Reset();
+  EXPECT_TRUE(Load(BlobBuilder().Chunk(2, 7, 20, records + longName).Build()));
+  // Out of range, infinities included: kept as stored, applied clamped,
+  // reported in range.
   EXPECT_EQ(cv->params[scale].value, 99.0f);
   EXPECT_EQ(cv->channels[1].scale, 31.0f);
+  EXPECT_EQ(cv->params[key].value, -INFINITY);
+  EXPECT_EQ(cv->channels[1].key, 0.0f);
   EXPECT_EQ(cv->activeChannel, 3);
-  // Not a number: ignored.
-  EXPECT_EQ(cv->params[keysw].value, before);
+  EXPECT_TRUE(cv->channels[2].constrainOn);
+  // Not a number: skipped, and the later record of the name is taken.
+  EXPECT_EQ(cv->params[keysw].value, 50.0f);
+  std::vector<i32> reported;
   for (const FakeHost::Call& call : FakeHost::CallsOf(FakeHost::CallKind::ParameterChanged)) {
     EXPECT_TRUE(call.normalised >= 0.0f && call.normalised <= 1.0f) << call.index << " " << call.normalised;
-    EXPECT_NE(call.index, keysw);
-    EXPECT_NE(call.index, ChannelParamIndex(1, ChannelParam_Key));
+    reported.push_back(call.index);
   }
-  EXPECT_EQ(FakeHost::CountOf(FakeHost::CallKind::ParameterChanged), 2u);
+  EXPECT_EQ(reported, (std::vector<i32>{scale, key, ParamIndex_ActiveChannel, constrain, keysw}));
+  // Saved again, the stored values go back as they came.
+  std::map<u32, ParsedChunk> chunks = ChunksByType(Save());
+  f32 savedKey;
+  memcpy(&savedKey, &chunks[Chunk_Parameters].data[20 * key + 16], 4);
+  EXPECT_EQ(savedKey, -INFINITY);
 }
 
 // One chunk, then a keyboard-octave chunk that shows whether the walk went on.
@@ -161,12 +174,16 @@ const std::vector<ChunkCase>& ChunkCases() {
          }
        },
        true},
-      {"intervals: the count limits the channels read",
-       [](BlobBuilder& b) { b.Chunk(3, 2, 49, Repeat(196, 0)); },
+      {"intervals: every channel whose element lies inside is read, whatever the count",
+       [](BlobBuilder& b) { b.Chunk(3, 2, 49, Repeat(147, 0)); },
        [](Corvane* cv) {
-         EXPECT_FALSE(cv->channels[1].intervals[24]);
-         EXPECT_TRUE(cv->channels[2].intervals[24]);
+         EXPECT_FALSE(cv->channels[2].intervals[24]);
+         EXPECT_TRUE(cv->channels[3].intervals[24]);
        },
+       true},
+      {"names: a count of 0 still reads the names inside",
+       [](BlobBuilder& b) { b.Chunk(4, 0, 64, Repeat(64 * 4, 'n')); },
+       [](Corvane* cv) { EXPECT_EQ(std::string(cv->channels[3].name), std::string(63, 'n')); },
        true},
       {"intervals: a large element size steps past the data",
        [](BlobBuilder& b) { b.Chunk(3, 4, 1000, Repeat(1000, 0)); },
@@ -222,13 +239,16 @@ const std::vector<ChunkCase>& ChunkCases() {
       {"custom presets: an element size other than 4 ends the chunk",
        [](BlobBuilder& b) { b.Chunk(0, 4, 0, U32s({1, 8, 7, 0, 0}) + U32s({1, 4, 5})); },
        [](Corvane* cv) { EXPECT_TRUE(Intervals(cv, 0).empty() && Intervals(cv, 1).empty()); }, true},
-      {"custom presets: offsets outside -24..24 are dropped",
+      {"custom presets: offsets outside -24..24 are dropped, repeats kept once",
        [](BlobBuilder& b) {
-         b.Chunk(0, 4, 0, U32s({3, 4, (u32)-25, 0, 25}) + U32s({3, 4, (u32)INT_MIN, 24, (u32)-24}));
+         b.Chunk(0, 4, 0,
+                 U32s({3, 4, (u32)-25, 0, 25}) + U32s({3, 4, (u32)INT_MIN, 24, (u32)-24}) +
+                     U32s({6, 4, 7, 0, 7, 7, (u32)-24, 0}));
        },
        [](Corvane* cv) {
          EXPECT_EQ(Intervals(cv, 0), std::vector<i32>{0});
          EXPECT_EQ(Intervals(cv, 1), (std::vector<i32>{24, -24}));
+         EXPECT_EQ(Intervals(cv, 2), (std::vector<i32>{7, 0, -24}));
        },
        true},
       {"custom presets: a record cut short keeps what came before",
