@@ -9,18 +9,30 @@ char* utAddFilePaths(const char* path, const char* base) {
   size_t pathLength = strlen(path);
   size_t baseLength = strlen(base);
 
-  if (path[0] != '.') {
-    char* joined = (char*)utMalloc(baseLength + pathLength + 1);
-    if (!joined) return nullptr;
-    memcpy(joined, base, baseLength);
-    memcpy(joined + baseLength, path, pathLength + 1);
-    return joined;
+  // Leading "../" groups (a final ".." counts too) each climb one folder;
+  // "./" is this folder and is dropped. Anything else, a name beginning
+  // with "." among them, starts the rest that is appended.
+  size_t groups = 0, restStart = 0;
+  for (;;) {
+    const char* at = path + restStart;
+    if (at[0] == '.' && at[1] == '.' && (at[2] == '/' || at[2] == 0)) {
+      ++groups;
+      restStart += at[2] ? 3 : 2;
+    } else if (at[0] == '.' && (at[1] == '/' || at[1] == 0)) {
+      restStart += at[1] ? 2 : 1;
+    } else {
+      break;
+    }
   }
 
-  // One "../" group at 0, then one more for every "." at 3, 6, 9, ...
-  size_t groups = 1;
-  while (groups * 3 < pathLength && path[groups * 3] == '.') ++groups;
-  size_t restStart = groups * 3 < pathLength ? groups * 3 : pathLength;
+  if (groups == 0) {
+    size_t restLength = pathLength - restStart;
+    char* joined = (char*)utMalloc(baseLength + restLength + 1);
+    if (!joined) return nullptr;
+    memcpy(joined, base, baseLength);
+    memcpy(joined + baseLength, path + restStart, restLength + 1);
+    return joined;
+  }
 
   // Drop the base's trailing "/", then one folder per group.
   size_t keep = baseLength > 0 ? baseLength - 1 : 0;

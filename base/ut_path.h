@@ -2,7 +2,7 @@
 // Path helpers. Paths use "/" (a "\" also ends a folder name when reading).
 
 // Joins a base folder (ending in "/") and a path; leading "../" groups of the
-// path climb out of the base. A new heap string the caller frees with
+// path climb out of the base, "./" is the base itself. A new heap string the caller frees with
 // utFree, or null when the base has too few folders to climb.
 char* utAddFilePaths(const char* path, const char* base);
 

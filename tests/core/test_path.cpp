@@ -22,6 +22,13 @@ TEST(PathTest, AddFilePaths) {
       {"..", "/a/b/", "/a/"},
       {"x", "", "x"},
       {"../x", "", nullptr},
+      {"./x", "/a/b/", "/a/b/x"},
+      {".", "/a/b/", "/a/b/"},
+      {".hidden/x", "/a/b/", "/a/b/.hidden/x"},
+      {"..x", "/a/b/", "/a/b/..x"},
+      {"../.hidden", "/a/b/", "/a/.hidden"},
+      {"./../x", "/a/b/c/", "/a/b/x"},
+      {"../a.b", "/a/b/", "/a/a.b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " on " + c.base);
