@@ -27,7 +27,13 @@ static const char* ConsoleAddLocked(Console* console, const char* text) {
   if (!copy) return nullptr;
   memcpy(copy, text, n + 1);
   ConsoleLine line = {copy, (i32)n, (i32)n + 1};
-  if (!console->lines.Push(line)) {
+  Array<ConsoleLine>& lines = console->lines;
+  if (lines.size >= ConsoleLineLimit) {
+    utFree(lines[0].text);
+    lines.size--;
+    memmove((void*)lines.data, (void*)(lines.data + 1), (size_t)lines.size * sizeof(ConsoleLine));
+  }
+  if (!lines.Push(line)) {
     utFree(copy);
     return nullptr;
   }

@@ -14,8 +14,12 @@ struct ConsoleLine {
   i32 capacity;   // length + 1
 };
 
+// Lines a console keeps: the oldest goes when one more is logged. Every save
+// and load logs a line, and some hosts save on every edit.
+constexpr i32 ConsoleLineLimit = 256;
+
 struct Console {
-  Array<ConsoleLine> lines;   // oldest first
+  Array<ConsoleLine> lines;   // oldest first, at most ConsoleLineLimit
   bool newText;               // set each time a line is logged
   VexilWindow* window;        // window showing the log; scrolled to its end on logging
   // Every instance of the plug-in in a host shares the global console, from
@@ -25,7 +29,7 @@ struct Console {
   ~Console();
 
   // Appends a heap copy of text as a new line and returns the copy (null when
-  // the heap refuses).
+  // the heap refuses), valid until the line is dropped as the oldest.
   const char* AddText(const char* text);
   // Formats one line (at most 1023 characters, cut at the first newline) and
   // appends it.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <string.h>
 
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,7 +64,18 @@ TEST(ConsoleTest, LogTextScrollsAnAttachedWindowToItsEnd) {
   console.window = nullptr;
 }
 
-TEST(ConsoleTest, ManyInstancesLoggingAtOnceLoseNothing) {
+TEST(ConsoleTest, KeepsTheNewestLinesUpToTheLimit) {
+  Console console{};
+  const i32 logged = ConsoleLineLimit * 3 + 5;
+  for (i32 i = 0; i < logged; ++i) console.LogText("line %d", i);
+  ASSERT_EQ(console.lines.size, ConsoleLineLimit);
+  EXPECT_EQ(LineText(console, 0), "line " + std::to_string(logged - ConsoleLineLimit));
+  EXPECT_EQ(LineText(console, ConsoleLineLimit - 1), "line " + std::to_string(logged - 1));
+  for (i32 i = 1; i < console.lines.size; ++i)
+    ASSERT_EQ(LineText(console, i), "line " + std::to_string(logged - ConsoleLineLimit + i));
+}
+
+TEST(ConsoleTest, ManyInstancesLoggingAtOnceKeepWholeLinesInOrder) {
   // Every plug-in instance in a host shares the global console.
   Console console{};
   const int threads = 8, perThread = 500;
@@ -74,10 +85,17 @@ TEST(ConsoleTest, ManyInstancesLoggingAtOnceLoseNothing) {
       for (int i = 0; i < perThread; ++i) console.LogText("instance %d line %d", t, i);
     });
   for (std::thread& w : workers) w.join();
-  ASSERT_EQ(console.lines.size, threads * perThread);
-  std::set<std::string> seen;
-  for (i32 i = 0; i < console.lines.size; ++i) seen.insert(LineText(console, i));
-  EXPECT_EQ(seen.size(), (size_t)(threads * perThread));
+  ASSERT_EQ(console.lines.size, ConsoleLineLimit);
+  // The lines kept are whole, and each instance's come in the order logged.
+  std::vector<int> lastOf(threads, -1);
+  for (i32 i = 0; i < console.lines.size; ++i) {
+    int t = -1, n = -1;
+    ASSERT_EQ(sscanf(console.lines[i].text, "instance %d line %d", &t, &n), 2) << console.lines[i].text;
+    ASSERT_TRUE(t >= 0 && t < threads);
+    EXPECT_GT(n, lastOf[t]) << console.lines[i].text;
+    lastOf[t] = n;
+    EXPECT_EQ(console.lines[i].length, (i32)strlen(console.lines[i].text));
+  }
 }
 
 TEST(ConsoleTest, GlobalConsoleRecords) {
