@@ -1,7 +1,10 @@
 // The configuration file: which lines are taken, the four lines written, and
 // the read at instance creation with its effects on size, theme and tooltips.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 
 #include "core/config_file.h"
 #include "core/corvane.h"
+#include "platform/platform.h"
 #include "tests/support/fake_platform_prefs.h"
 #include "tests/support/fake_plugin_host.h"
 
@@ -234,6 +238,38 @@ TEST_F(ConfigFileTest, NoPreferencesFolderReadsAndWritesNothing) {
   EXPECT_FALSE(ReadConfigFile(nullptr));
   EXPECT_FALSE(WriteConfigFile(nullptr));
   EXPECT_FALSE(WriteConfigFileAt(c, (root + "no/such/folder/CorvaneConfig.ini").c_str()));
+}
+
+// The tests' preferences folder: made on first use with the sub-path's
+// folders, and gone, with what was written in it, when the process exits.
+TEST(FakePrefsFolder, MadeWithTheSubPathsFolders) {
+  char* folder = PlatformGetPrefsFilePath("Tallowbrook/Corvane");
+  ASSERT_NE(folder, nullptr);
+  std::string expected = FakePrefs::TemporaryRoot() + "Tallowbrook/Corvane/";
+  EXPECT_EQ(std::string(folder), expected);
+  struct stat info;
+  EXPECT_TRUE(stat(folder, &info) == 0 && S_ISDIR(info.st_mode));
+  std::ofstream(std::string(folder) + "CorvaneConfig.ini") << "[CorvaneConfig]\n";
+  free(folder);
+}
+
+TEST(FakePrefsFolder, RemovedWhenTheProcessExits) {
+  char self[PATH_MAX] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  char scratch[] = "/tmp/corvane-prefs-exit-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  std::string command = std::string("TMPDIR=") + scratch + " '" + self +
+                        "' --gtest_filter=FakePrefsFolder.MadeWithTheSubPathsFolders >/dev/null 2>&1";
+  EXPECT_EQ(system(command.c_str()), 0);
+  std::string left;
+  if (DIR* dir = opendir(scratch)) {
+    while (dirent* entry = readdir(dir))
+      if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) left += std::string(" ") + entry->d_name;
+    closedir(dir);
+  }
+  EXPECT_EQ(left, "") << "left behind in " << scratch;
+  std::string cleanup = std::string("rm -rf '") + scratch + "'";
+  if (system(cleanup.c_str()) != 0) ADD_FAILURE() << "could not remove " << scratch;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/fake_platform_prefs.h"
 
+#include <ftw.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -11,7 +13,13 @@
 
 namespace {
 
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
 struct FakePrefsState {
+  // The per-process folder goes at exit, with whatever the tests wrote in it.
+  ~FakePrefsState() {
+    if (!temporary.empty()) nftw(temporary.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  }
   std::mutex lock;
   std::string root;
   std::string temporary;

@@ -16,7 +16,8 @@ void SetFail(bool fail);
 // caller's state at that moment); empty to remove.
 void SetHook(std::function<void()> hook);
 
-// The per-process temporary folder, ending in "/".
+// The per-process temporary folder, ending in "/"; removed, with what it
+// holds, when the process exits.
 std::string TemporaryRoot();
 // The sub-path of the last call and the number of calls.
 std::string LastSubPath();
