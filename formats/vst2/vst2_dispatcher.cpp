@@ -44,10 +44,18 @@ VstIntPtr VSTCanDo(Plugin* plugin, const char* query) {
   return 0;
 }
 
+// Data bytes a channel message carries: program change and channel pressure
+// carry one, and hosts leave garbage in the third byte of those.
+static u8 UsedDataBits(u8 status, u8 data1, u8 data2) {
+  u8 type = status & 0xF0;
+  return type == 0xC0 || type == 0xD0 ? data1 : (u8)(data1 | data2);
+}
+
 // Passes each MIDI event of a host's block to the engine, in order. Other
 // event types (system exclusive among them) are dropped, and so are messages
-// no MIDI device sends: a data byte as status, or a data byte with its top
-// bit set, which would index past the engine's 128-note tables.
+// no MIDI device sends: a data byte as status, or a data byte the message
+// carries with its top bit set. The engine masks every data byte, the unused
+// one included, so nothing it indexes or sends on is out of range.
 void VSTProcessEvents(Plugin* plugin, const VstEvents* events) {
   VstEvent* const* list = VSTEventPointers(events);
   for (VstInt32 i = 0; i < events->numEvents; i++) {
@@ -60,7 +68,7 @@ void VSTProcessEvents(Plugin* plugin, const VstEvents* events) {
     message.data1 = (u8)midi->midiData[1];
     message.data2 = (u8)midi->midiData[2];
     if (message.status < 0x80) continue;
-    if (message.status < 0xF0 && ((message.data1 | message.data2) & 0x80)) continue;
+    if (message.status < 0xF0 && (UsedDataBits(message.status, message.data1, message.data2) & 0x80)) continue;
     PluginCallback_ProcessMidi(plugin, &message);
   }
 }

@@ -610,24 +610,32 @@ static void KeyswitchTellsTheHost() {
   CHECK(fabsf(in.Get(1) - 1.0f / 3.0f) < 1e-6f);
 }
 
-static void BypassPassesEveryNoteInOneBlock() {
-  // With the master bypass on, every note comes back unchanged: 128 notes in
-  // one block are more than the events block first has room for.
+static void BypassPassesEveryMessageInOneBlock() {
+  // With the master bypass on, every note comes back unchanged. 128 notes and
+  // 172 controller messages in one block are more than the events block first
+  // has room for in either build (126 events in 64 bits, 254 in 32 bits).
   Instance in;
   in.Set(0, 1.0f);
   in.Set(3, 0.0f);  // keyswitches off, so that notes 36..41 sound too
   in.Set(8, 0.0f);
   in.Set(13, 0.0f);
   in.Set(18, 0.0f);
+  const int controls = 172;
   for (int round = 0; round < 2; round++) {
     std::vector<MidiIn> notes;
     for (int n = 0; n < 128; n++) notes.push_back({0x90, (unsigned char)n, 90, n});
-    std::vector<VstMidiEvent> out = Play(in, notes);
-    CHECK_EQ(out.size(), 128);
+    std::vector<MidiIn> block = notes;
+    for (int c = 0; c < controls; c++) block.push_back({0xB0, 1, (unsigned char)(c % 128), 128 + c});
+    std::vector<VstMidiEvent> out = Play(in, block);
+    CHECK_EQ(out.size(), 128 + controls);
     CHECK_EQ(gHost.processEventsCalls, 1);
     for (size_t i = 0; i < out.size(); i++) {
-      if (Status(out[i]) != 0x90 || Data1(out[i]) != (int)i || out[i].deltaFrames != (int)i) {
-        Fail(__FILE__, __LINE__, "event %d: %02x %d at %d", (int)i, Status(out[i]), Data1(out[i]), out[i].deltaFrames);
+      bool note = i < 128;
+      int status = note ? 0x90 : 0xB0, data1 = note ? (int)i : 1, data2 = note ? 90 : (int)(i - 128) % 128;
+      if (Status(out[i]) != status || Data1(out[i]) != data1 || Data2(out[i]) != data2 ||
+          out[i].deltaFrames != (int)i) {
+        Fail(__FILE__, __LINE__, "event %d: %02x %d %d at %d", (int)i, Status(out[i]), Data1(out[i]),
+             Data2(out[i]), out[i].deltaFrames);
         break;
       }
     }
@@ -663,6 +671,30 @@ static void MalformedMidiIsHarmless() {
   int off = 0;
   for (const VstMidiEvent& e : out) off += (Status(e) & 0xF0) == 0x80;
   CHECK_EQ(off, on);
+  // A byte the message does not carry may hold anything (hosts leave garbage
+  // after a program change or channel pressure): the message passes, masked;
+  // a top bit in a byte it carries still drops it.
+  struct {
+    MidiIn in;
+    int passed[3];  // status -1: dropped
+  } unused[] = {
+      {{0xC3, 5, 0xFF, 0}, {0xC0, 5, 0x7F}},  {{0xD7, 0x40, 0x90, 0}, {0xD0, 0x40, 0x10}},
+      {{0xC0, 0x85, 0x00, 0}, {-1, 0, 0}},    {{0xD0, 0xFF, 0x00, 0}, {-1, 0, 0}},
+      {{0xB0, 7, 0x80, 0}, {-1, 0, 0}},       {{0xE0, 0x80, 0x40, 0}, {-1, 0, 0}},
+      {{0xB2, 7, 100, 0}, {0xB0, 7, 100}},
+  };
+  for (auto& c : unused) {
+    out = Play(in, {c.in});
+    if (c.passed[0] < 0) {
+      CHECK_EQ(out.size(), 0);
+      continue;
+    }
+    CHECK_EQ(out.size(), 1);
+    if (out.size() != 1) continue;
+    CHECK_EQ(Status(out[0]), c.passed[0]);
+    CHECK_EQ(Data1(out[0]), c.passed[1]);
+    CHECK_EQ(Data2(out[0]), c.passed[2]);
+  }
   // Events blocks a careless host might send.
   VstEvents empty;
   memset(&empty, 0, sizeof empty);
@@ -940,7 +972,7 @@ static const Case kCases[] = {
     {"ParameterAutomation", ParameterAutomation},
     {"NoteInChordOut", NoteInChordOut},
     {"KeyswitchTellsTheHost", KeyswitchTellsTheHost},
-    {"BypassPassesEveryNoteInOneBlock", BypassPassesEveryNoteInOneBlock},
+    {"BypassPassesEveryMessageInOneBlock", BypassPassesEveryMessageInOneBlock},
     {"MalformedMidiIsHarmless", MalformedMidiIsHarmless},
     {"ChunkRoundTrip", ChunkRoundTrip},
     {"HostileChunksChangeNothingOrLittle", HostileChunksChangeNothingOrLittle},
