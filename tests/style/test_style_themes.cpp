@@ -20,6 +20,24 @@ std::string Str(Vexil::Colour c) {
   return s;
 }
 
+// Every field of two style records, slot by slot; padding bytes are no part
+// of a style.
+void ExpectSameStyle(const VexilStyle& a, const VexilStyle& b) {
+  EXPECT_EQ(a.coloursFileName, b.coloursFileName);
+  EXPECT_EQ(a.sizesFileName, b.sizesFileName);
+  EXPECT_EQ(a.context, b.context);
+  EXPECT_EQ(a.unit, b.unit);
+  for (u32 i = 0; i < VexilStyleColour::Count; ++i)
+    EXPECT_EQ(Str(a.colours[i]), Str(b.colours[i])) << "colour slot " << i;
+  for (u32 i = 0; i < VexilStyleSize::Count; ++i) {
+    EXPECT_EQ(a.sizes[i], b.sizes[i]) << "size slot " << i;
+    EXPECT_EQ(a.baseSizes[i], b.baseSizes[i]) << "size slot " << i;
+  }
+  EXPECT_EQ(a.defaultsSet, b.defaultsSet);
+  EXPECT_EQ(a.textPaddingX, b.textPaddingX);
+  EXPECT_EQ(a.textPaddingY, b.textPaddingY);
+}
+
 VexilStyle FreshStyle() {
   VexilStyle s{};
   s.coloursFileName = "colours.def";
@@ -84,7 +102,7 @@ TEST(Style, HeightChangesNothing) {
   VexilStyle a = FreshStyle(), b = FreshStyle();
   a.Resize(960, 1);
   b.Resize(960, 5000);
-  EXPECT_EQ(memcmp(&a, &b, sizeof a), 0);
+  ExpectSameStyle(a, b);
 }
 
 TEST(Style, LaterResizeKeepsTheThemesColours) {
@@ -149,7 +167,8 @@ TEST(Themes, UnknownIndexChangesNothing) {
   const VexilStyle before = s;
   for (i32 t : {-1, 3, 1000, INT32_MIN}) {
     EXPECT_FALSE(ApplyTheme(&s, t));
-    EXPECT_EQ(memcmp(&s, &before, sizeof s), 0) << "theme " << t;
+    SCOPED_TRACE(t);
+    ExpectSameStyle(s, before);
   }
   EXPECT_FALSE(ApplyTheme(nullptr, 0));
 }
@@ -172,7 +191,8 @@ TEST(Themes, ApplyingATwiceIsApplyingItOnce) {
     ApplyTheme(&once, t);
     VexilStyle twice = once;
     ApplyTheme(&twice, t);
-    EXPECT_EQ(memcmp(&once, &twice, sizeof once), 0) << "theme " << t;
+    SCOPED_TRACE(t);
+    ExpectSameStyle(once, twice);
   }
 }
 
