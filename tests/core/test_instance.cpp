@@ -248,6 +248,9 @@ TEST(PluginLifecycleTest, MidiAndBlockCallbacksWithoutAnInstanceDoNothing) {
   EXPECT_EQ(plugin->platform.redrawRequested, 0);
 
   PluginCallback_MessageProc(plugin, PluginMessage_CreateInstance);
+  PluginCallback_ProcessMidi(plugin, nullptr);  // no message: nothing, even with an instance
+  PluginCallback_ProcessBlock(plugin);
+  EXPECT_TRUE(FakeHost::SentMidi().empty());
   PluginCallback_ProcessMidi(plugin, &noteOn);
   PluginCallback_ProcessBlock(plugin);
   EXPECT_FALSE(FakeHost::SentMidi().empty());  // the same calls do work with an instance

@@ -1,6 +1,7 @@
 #include <math.h>
 #include <string.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -123,59 +124,47 @@ TEST_F(ParameterTableTest, SetValueWritesBothFieldsAndKeepsRawValue) {
   EXPECT_EQ(scale.normalised, 0.0f);
 }
 
-TEST_F(ParameterTableTest, ApplyingGlobalParameters) {
-  PluginCallback_SetParameterValue(plugin, 1, 1.0f);
-  EXPECT_EQ(instance->activeChannel, 3);
-  EXPECT_EQ(DisplayText(plugin, 1), "3");
-  PluginCallback_SetParameterValue(plugin, 2, 0.0f);
-  EXPECT_EQ(instance->midiOutChannel, 1);
-  PluginCallback_SetParameterValue(plugin, 2, 1.0f);
-  EXPECT_EQ(instance->midiOutChannel, 16);
-  EXPECT_EQ(DisplayText(plugin, 2), "16");
-  PluginCallback_SetParameterValue(plugin, 0, 0.7f);
-  EXPECT_TRUE(instance->bypass);
-  EXPECT_EQ(DisplayText(plugin, 0), "On");
-  PluginCallback_SetParameterValue(plugin, 0, 0.3f);
-  EXPECT_FALSE(instance->bypass);
-  EXPECT_EQ(DisplayText(plugin, 0), "Off");
-}
-
-TEST_F(ParameterTableTest, ApplyingChannelParameters) {
-  HarmonyChannel& ch2 = instance->channels[2];
-  Parameter& keysw = Param(ChannelParamIndex(2, ChannelParam_KeyswitchNote));
-  SetParamValue(&keysw, 60.9f);
-  OnParamChange(instance, &keysw);
-  EXPECT_FLOAT_EQ(ch2.keyswitchNote, 60.9f);
-  EXPECT_STREQ(ch2.keyswitchText, "C3");
-  EXPECT_EQ(DisplayText(plugin, keysw.index), "C3");
-
-  Parameter& keyOn = Param(ChannelParamIndex(2, ChannelParam_KeyswitchOn));
-  PluginCallback_SetParameterValue(plugin, keyOn.index, 0.0f);
-  EXPECT_FALSE(ch2.keyswitchOn);
-  EXPECT_EQ(DisplayText(plugin, keyOn.index), "Off");
-
-  Parameter& cnOn = Param(ChannelParamIndex(2, ChannelParam_ConstrainOn));
-  PluginCallback_SetParameterValue(plugin, cnOn.index, 0.0f);
-  EXPECT_FALSE(ch2.constrainOn);
-
-  Parameter& key = Param(ChannelParamIndex(2, ChannelParam_Key));
-  SetParamValue(&key, 10.0f);
-  OnParamChange(instance, &key);
-  EXPECT_EQ(ch2.key, 10.0f);
-  EXPECT_EQ(DisplayText(plugin, key.index), "A#");
-}
-
-TEST_F(ParameterTableTest, ScaleOutsideItsRangeIsClampedWhenApplied) {
-  Parameter& scale = Param(ChannelParamIndex(1, ChannelParam_Scale));
-  SetParamValue(&scale, 45.0f);
-  OnParamChange(instance, &scale);
-  EXPECT_EQ(scale.value, 45.0f);
-  EXPECT_EQ(instance->channels[1].scale, 31.0f);
-  EXPECT_EQ(DisplayText(plugin, scale.index), "Scale 4");
-  SetParamValue(&scale, -2.0f);
-  OnParamChange(instance, &scale);
-  EXPECT_EQ(instance->channels[1].scale, 0.0f);
-  EXPECT_EQ(DisplayText(plugin, scale.index), "Minor");
+// One value applied, as a host sets it (normalised) or as the editor and
+// saved state do (the real value, then OnParamChange): what the instance
+// takes, and the text a host shows.
+TEST_F(ParameterTableTest, ApplyingValues) {
+  HarmonyChannel* ch1 = &instance->channels[1];
+  HarmonyChannel* ch2 = &instance->channels[2];
+  struct Case {
+    i32 index;
+    bool fromHost;  // normalised through the host callback, else the real value
+    f32 input;
+    std::function<f32()> applied;
+    f32 expected;
+    const char* text;
+  } cases[] = {
+      {ParamIndex_ActiveChannel, true, 1.0f, [&] { return (f32)instance->activeChannel; }, 3, "3"},
+      {ParamIndex_MidiChannel, true, 0.0f, [&] { return (f32)instance->midiOutChannel; }, 1, "1"},
+      {ParamIndex_MidiChannel, true, 1.0f, [&] { return (f32)instance->midiOutChannel; }, 16, "16"},
+      {ParamIndex_Bypass, true, 0.7f, [&] { return (f32)instance->bypass; }, 1, "On"},
+      {ParamIndex_Bypass, true, 0.3f, [&] { return (f32)instance->bypass; }, 0, "Off"},
+      {ChannelParamIndex(2, ChannelParam_KeyswitchNote), false, 60.9f, [&] { return ch2->keyswitchNote; }, 60.9f, "C3"},
+      {ChannelParamIndex(2, ChannelParam_KeyswitchOn), true, 0.0f, [&] { return (f32)ch2->keyswitchOn; }, 0, "Off"},
+      {ChannelParamIndex(2, ChannelParam_ConstrainOn), true, 0.0f, [&] { return (f32)ch2->constrainOn; }, 0, "Off"},
+      {ChannelParamIndex(2, ChannelParam_Key), false, 10.0f, [&] { return ch2->key; }, 10, "A#"},
+      // Out of range: kept in the parameter, clamped where it is applied.
+      {ChannelParamIndex(1, ChannelParam_Scale), false, 45.0f, [&] { return ch1->scale; }, 31, "Scale 4"},
+      {ChannelParamIndex(1, ChannelParam_Scale), false, -2.0f, [&] { return ch1->scale; }, 0, "Minor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Param(c.index).shortName) + " " + std::to_string(c.input));
+    Parameter& p = Param(c.index);
+    if (c.fromHost) {
+      PluginCallback_SetParameterValue(plugin, c.index, c.input);
+    } else {
+      SetParamValue(&p, c.input);
+      OnParamChange(instance, &p);
+      EXPECT_EQ(p.value, c.input);
+    }
+    EXPECT_FLOAT_EQ(c.applied(), c.expected);
+    EXPECT_EQ(DisplayText(plugin, c.index), c.text);
+  }
+  EXPECT_STREQ(ch2->keyswitchText, "C3");
 }
 
 TEST_F(ParameterTableTest, KeyOfAnInactiveChannelLeavesTheMaskAlone) {

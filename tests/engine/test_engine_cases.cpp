@@ -310,22 +310,4 @@ TEST_F(EngineSteps, ActiveAndOutputChannelsOutOfRangeInTheRecordStayInBounds) {
   EXPECT_EQ(Play(0xB3, 1, 1), "BF 01 01");
 }
 
-TEST(EngineWithoutInstance, DoesNothing) {
-  FakeHost::Reset();
-  Plugin* plugin = PluginCallback_Create();
-  MidiMessage m = Midi(0x90, 60, 100);
-  PluginCallback_ProcessMidi(plugin, &m);
-  PluginCallback_ProcessBlock(plugin);
-  PluginCallback_MessageProc(plugin, PluginMessage_CreateInstance);
-  PluginCallback_ProcessMidi(plugin, nullptr);
-  PluginCallback_ProcessBlock(plugin);
-  PluginCallback_MessageProc(plugin, PluginMessage_DestroyInstance);
-  PluginCallback_ProcessMidi(plugin, &m);
-  PluginCallback_ProcessBlock(plugin);
-  PluginCallback_ProcessMidi(nullptr, &m);
-  PluginCallback_ProcessBlock(nullptr);
-  EXPECT_EQ(FakeHost::CountOf(FakeHost::CallKind::SendMidiMessages), 0u);
-  PluginCallback_Destroy(plugin);
-}
-
 }  // namespace

@@ -145,7 +145,6 @@ INSTANTIATE_TEST_SUITE_P(Rates, AutoRepeatTest,
                          // active until that frame's release.
                          ::testing::Values(RepeatCase{0.0f, 20, "111111"},  // every frame while active
                                            RepeatCase{0.1f, 40, "100100100"},
-                                           RepeatCase{0.1f, 40, "100100"},
                                            RepeatCase{0.05f, 50, "111111"}));
 
 TEST_F(WidgetFixture, AutoRepeatSchedulesTheNextRepeatAsARedraw) {
