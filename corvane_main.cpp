@@ -12,6 +12,7 @@
 // Base utilities.
 #include "base/ut_colour.cpp"
 #include "base/ut_console.cpp"
+#include "base/ut_file.cpp"
 #include "base/ut_geometry.cpp"
 #include "base/ut_memory.cpp"
 #include "base/ut_path.cpp"
@@ -59,6 +60,8 @@
 #include "vexil/vexil_renderer_gl.cpp"
 
 // Plug-in editor.
+#include "editor/preset_dialogs.cpp"
+#include "editor/preset_files.cpp"
 #include "editor/themes.cpp"
 
 // VST2 adapter.
@@ -70,6 +73,8 @@
 #if defined(CORVANE_BUILD_VST2_WIN)
 #include "platform/win/win_dll.cpp"
 #include "platform/win/win_editor_absent.cpp"
+#include "platform/win/win_file_dialogs.cpp"
+#include "platform/win/win_files.cpp"
 #include "platform/win/win_platform.cpp"
 #include "platform/win/win_services.cpp"
 #include "platform/win/win_size_window.cpp"

@@ -3,6 +3,7 @@
 #include "platform/mac/mac_clip.mm"
 #include "platform/mac/mac_clipboard.mm"
 #include "platform/mac/mac_editor_absent.mm"
+#include "platform/mac/mac_file_dialogs.mm"
 #include "platform/mac/mac_files.mm"
 #include "platform/mac/mac_host_view.mm"
 #include "platform/mac/mac_platform.mm"

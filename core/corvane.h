@@ -84,6 +84,11 @@ struct Corvane {
   TooltipTimer tooltipTimer{};
   bool errorFlag{};
   char errorText[1024]{};
+  // A preset file dialog, asked for during a frame and run after it.
+  i32 dialogRequest{};         // PresetDialogKind (editor/preset_dialogs.h)
+  bool dialogOpen{};           // the dialog is on the stack: destruction waits
+  bool dialogWindowClosed{};   // the editor closed while the dialog ran
+  bool destroyPending{};       // destroyed while the dialog ran
   f32 macroStartNote{};
   char macroStartNoteText[32]{};
   bool macroWhiteKeysOnly{};

@@ -96,5 +96,12 @@ void DestroyInstance(Plugin* plugin) {
   if (!plugin) return;
   Corvane* instance = plugin->instance;
   plugin->instance = nullptr;
+  if (instance && instance->dialogOpen) {
+    // A host call from inside the editor's modal file dialog: the dialog's
+    // caller still uses the instance and frees it when the dialog returns.
+    instance->plugin = nullptr;
+    instance->destroyPending = true;
+    return;
+  }
   delete instance;
 }

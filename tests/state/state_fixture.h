@@ -95,6 +95,21 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
   return a;
 }
 
+// A second instance beside the fixture's.
+struct OtherInstance {
+  Plugin* plugin;
+  Corvane* cv;
+  OtherInstance() {
+    plugin = PluginCallback_Create();
+    PluginCallback_MessageProc(plugin, PluginMessage_CreateInstance);
+    cv = plugin->instance;
+  }
+  ~OtherInstance() {
+    PluginCallback_MessageProc(plugin, PluginMessage_DestroyInstance);
+    PluginCallback_Destroy(plugin);
+  }
+};
+
 class StateFixture : public EngineFixture {
  public:
   Bytes Save(Corvane* instance = nullptr) {

@@ -5,21 +5,6 @@
 
 namespace {
 
-// A second instance beside the fixture's.
-struct OtherInstance {
-  Plugin* plugin;
-  Corvane* cv;
-  OtherInstance() {
-    plugin = PluginCallback_Create();
-    PluginCallback_MessageProc(plugin, PluginMessage_CreateInstance);
-    cv = plugin->instance;
-  }
-  ~OtherInstance() {
-    PluginCallback_MessageProc(plugin, PluginMessage_DestroyInstance);
-    PluginCallback_Destroy(plugin);
-  }
-};
-
 void SetPresetIntervals(Corvane* cv, i32 custom, std::initializer_list<i32> intervals) {
   cv->chordPresets[CustomChordPresetIndex(cv, custom)].intervals.InitializerList(intervals);
 }
