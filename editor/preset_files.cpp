@@ -127,14 +127,17 @@ bool LoadPresetFile(Corvane* cv, const char* path) {
 bool SavePresetFile(Corvane* cv, const char* path) {
   using namespace CvnPresets;
   if (!cv || !path) return false;
-  // A private copy of the blob: the host may ask for the state (rewriting
-  // stateBuffer) while the file is written.
+  // A private copy of the blob, taken under the state lock: the file is
+  // written without holding it, while the host may ask for the state again.
   u8* blob = nullptr;
   size_t size = 0;
-  if (SavePluginState(cv) && cv->stateBuffer.size > 0) {
-    size = (size_t)cv->stateBuffer.size;
-    blob = (u8*)utMalloc(size);
-    if (blob) memcpy(blob, cv->stateBuffer.data, size);
+  {
+    InstanceStateLock lock(cv);
+    if (SavePluginState(cv) && cv->stateBuffer.size > 0) {
+      size = (size_t)cv->stateBuffer.size;
+      blob = (u8*)utMalloc(size);
+      if (blob) memcpy(blob, cv->stateBuffer.data, size);
+    }
   }
   if (!blob) {
     SetError(cv, WriteErrorText, path, strerror(ENOMEM));
