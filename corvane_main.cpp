@@ -55,9 +55,12 @@
 #include "vexil/vexil_widgets.cpp"
 #include "vexil/vexil_window.cpp"
 #include "vexil/vexil_window_order.cpp"
-// The renderer backend: OpenGL. The Windows build has no editor window yet and
-// carries the OpenGL backend until its Direct3D 9 backend lands.
+// The renderer backend: Direct3D 9 on Windows, OpenGL on macOS.
+#if defined(CORVANE_BUILD_VST2_WIN)
+#include "vexil/vexil_renderer_d3d9.cpp"
+#else
 #include "vexil/vexil_renderer_gl.cpp"
+#endif
 
 // Plug-in editor.
 #include "editor/preset_dialogs.cpp"

@@ -6,9 +6,8 @@
 #include "base/ut_types.h"
 #include "vexil/vexil_imgui.h"
 
-#if defined(_WIN32) && __has_include("platform/win/vexil_d3d9_fields.h")
-#include "platform/win/vexil_d3d9_fields.h"
-#define VEXIL_HAS_D3D9_FIELDS 1
+#ifdef VEXIL_RENDERER_D3D9
+#include "vexil/vexil_renderer_d3d9.h"
 #endif
 
 namespace Vexil {
@@ -48,7 +47,7 @@ struct ImDrawList : ::ImDrawList {
   f32 displayScale = 0.0f;
   Renderer* owner = nullptr;
   bool resized = false;
-#ifdef VEXIL_HAS_D3D9_FIELDS
+#ifdef VEXIL_RENDERER_D3D9
   VexilD3D9Fields d3d9;
 #else
   u32 fontTexture = 0;  // OpenGL texture name of the atlas, 0 = none

@@ -27,6 +27,11 @@ void FlushText(ImDrawList* list, const GraphicsBuffer* buffer, i32 offset, i32 s
   const auto rec = FlushRead<GraphicsCmdText>(buffer, offset);
   const UserFont* handle = rec.font;
   if (!handle || !handle->font) return;  // a font that failed to build draws nothing
+#ifdef VEXIL_RENDERER_D3D9
+  // Without the atlas texture (not made yet, or lost with the device) the
+  // glyphs would draw as solid boxes: text waits for the texture.
+  if (!list->atlas.TexID) return;
+#endif
   if (rec.length <= 0 || (i64)sizeof(GraphicsCmdText) + rec.length > size) return;
   // Dear ImGui snaps the text origin through an int conversion: keep it to
   // values an int holds (anything farther is off every screen anyway).

@@ -86,7 +86,12 @@ void ScrollHoveredWindowByWheel(VexilContext* ctx) {
   VexilWindow* window = ctx->hoveredWindow;
   for (i32 steps = 0; window && steps <= ctx->windows.size; ++steps) {
     if (window->needScrollY) {
+#if defined(_WIN32)
+      // Windows wheels report notches: one moves 4.8 hundredths of the width.
+      f32 y = ((ctx->io.displayWidth / 100.0f) * 2.4f * 2.0f) * -wheel + window->scroll.Y;
+#else
       f32 y = window->scroll.Y - wheel;
+#endif
       if (y > window->maxScroll.Y) y = window->maxScroll.Y;
       if (!(y > 0)) y = 0;
       window->scroll.Y = y;

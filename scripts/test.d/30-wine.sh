@@ -29,18 +29,20 @@ run() {
   if [ $rc -ne 0 ]; then echo "30-wine: $(basename "$1") failed with $rc" >&2; status=1; fi
 }
 run "$WIN32_BUILD/win_services_test.exe"
+run "$WIN32_BUILD/d3d9_backend_test.exe"
 run "$WIN32_BUILD/vst2_test_host.exe" "$WIN32_BUILD/Corvane32.dll"
 
-# Only system DLLs may be imported.
+# Only system DLLs may be imported; the DLL draws with Direct3D 9, not OpenGL.
 imports=$(i686-w64-mingw32-objdump -p "$WIN32_BUILD/Corvane32.dll" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
 for dll in $imports; do
   case "$dll" in
-    kernel32.dll|user32.dll|shell32.dll|ole32.dll|opengl32.dll|msvcrt.dll|gdi32.dll|advapi32.dll|d3d9.dll|comdlg32.dll) ;;
+    kernel32.dll|user32.dll|shell32.dll|ole32.dll|msvcrt.dll|gdi32.dll|advapi32.dll|d3d9.dll|comdlg32.dll) ;;
     *) echo "30-wine: Corvane32.dll imports $dll, not a system DLL" >&2; status=1 ;;
   esac
 done
 # The names table lists each export at its ordinal less the base (1).
 exports=$(i686-w64-mingw32-objdump -p "$WIN32_BUILD/Corvane32.dll" | sed -n '/Ordinal\/Name Pointer/,$p')
+grep -qi '^d3d9.dll$' <<<"$imports" || { echo "30-wine: Corvane32.dll does not import d3d9.dll" >&2; status=1; }
 grep -q '\[   0\] MAIN$' <<<"$exports" || { echo "30-wine: MAIN is not export ordinal 1" >&2; status=1; }
 grep -q '\[   1\] VSTPluginMain$' <<<"$exports" || { echo "30-wine: VSTPluginMain is not export ordinal 2" >&2; status=1; }
 
