@@ -5,7 +5,10 @@
 //                           Objective-C++ files are the second unity source,
 //                           corvane_main_mac.mm
 //   CORVANE_BUILD_VST2_WIN  Corvane32.dll, the 32-bit Windows VST2 plug-in
-#if !defined(CORVANE_BUILD_VST2_MAC) && !defined(CORVANE_BUILD_VST2_WIN)
+//   CORVANE_BUILD_AU_MAC    CorvaneAU, the Audio Unit of the macOS layer (on
+//                           Linux as a GNUstep bundle); its Objective-C++
+//                           files are in corvane_main_mac.mm too
+#if !defined(CORVANE_BUILD_VST2_MAC) && !defined(CORVANE_BUILD_VST2_WIN) && !defined(CORVANE_BUILD_AU_MAC)
 #error "corvane_main.cpp: define the deliverable to build"
 #endif
 
@@ -67,10 +70,16 @@
 #include "editor/preset_files.cpp"
 #include "editor/themes.cpp"
 
+#if defined(CORVANE_BUILD_AU_MAC)
+// Audio Unit adapter.
+#include "formats/au/au_effect.cpp"
+#include "formats/au/au_host_calls.cpp"
+#else
 // VST2 adapter.
 #include "formats/vst2/vst2_dispatcher.cpp"
 #include "formats/vst2/vst2_entry.cpp"
 #include "formats/vst2/vst2_host_calls.cpp"
+#endif
 
 // Platform layer (the macOS layer's files are Objective-C++: corvane_main_mac.mm).
 #if defined(CORVANE_BUILD_VST2_WIN)

@@ -9,5 +9,10 @@
 #include "platform/mac/mac_platform.mm"
 #include "platform/mac/mac_timers.mm"
 
+#if defined(CORVANE_BUILD_AU_MAC)
+// The Audio Unit's view factory.
+#include "formats/au/au_view_factory.mm"
+#else
 // The VST2 adapter's macOS editor support.
 #include "formats/vst2/vst2_editor_mac.mm"
+#endif

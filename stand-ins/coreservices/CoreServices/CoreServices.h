@@ -9,15 +9,11 @@
 #include <string.h>
 #include <sys/stat.h>
 
-typedef int16_t OSErr;
-typedef int32_t OSStatus;
-typedef int16_t FSVolumeRefNum;
-typedef uint32_t OSType;
-typedef unsigned char Boolean;
-typedef unsigned char UInt8;
-typedef uint32_t UInt32;
+#include "../../corefoundation/MacTypes.h"
 
-enum { noErr = 0, fnfErr = -43, bdNamErr = -37 };
+typedef int16_t FSVolumeRefNum;
+
+enum { fnfErr = -43, bdNamErr = -37 };
 enum { kOnSystemDisk = -32768, kUserDomain = -32763 };
 enum { kCreateFolder = 1, kDontCreateFolder = 0 };
 enum { kApplicationSupportFolderType = 0x61737570 /* 'asup' */ };

@@ -1,0 +1,61 @@
+// The Cocoa view factory the host finds through the unit's Cocoa UI property.
+#import <Cocoa/Cocoa.h>
+
+#include <AudioToolbox/AUCocoaUIView.h>
+
+#include "core/corvane.h"
+#include "formats/au/au_effect.h"
+#include "platform/mac/mac_os_layer.h"
+
+// Objective-C classes share one namespace per process: the factory's name is
+// this deliverable's and version's own, so another build of the plug-in in
+// the same host keeps its own class.
+#define CorvaneAUViewFactory CorvaneAU_1_1_4_ViewFactory
+
+@interface CorvaneAUViewFactory : NSObject <AUCocoaUIBase>
+@end
+
+@implementation CorvaneAUViewFactory
+
+- (unsigned)interfaceVersion {
+  return 0;
+}
+
+- (NSString*)description {
+  return @"Brasswick View";
+}
+
+- (NSView*)uiViewForAudioUnit:(AudioUnit)inAudioUnit withSize:(NSSize)inPreferredSize {
+  Plugin* plugin = nullptr;
+  UInt32 size = sizeof plugin;
+  if (AudioUnitGetProperty(inAudioUnit, AUPluginPointerProperty, kAudioUnitScope_Global, 0, &plugin, &size) != noErr ||
+      size != sizeof plugin || !plugin)
+    return nil;
+  Platform* platform = &plugin->platform;
+  // One view per instance: an earlier view the host still holds lets go first.
+  AUDetachView(platform);
+  // The view takes the platform's size; the host places it itself.
+  NSView* view = (NSView*)PlatformOpenWindow(platform, 0, nullptr, nullptr);
+  if (view && !platform->windowOpen) {
+    if (AULink* link = AULinkOf(plugin)) link->viewWithoutInstance = 1;
+  }
+  return view;
+}
+
+@end
+
+CFURLRef AUViewFactoryBundleURL() {
+  static NSURL* url;
+  if (!url) url = [[[NSBundle bundleForClass:[CorvaneAUViewFactory class]] bundleURL] retain];
+  return (CFURLRef)url;
+}
+
+CFStringRef AUViewFactoryCopyClassName() {
+  const char* name = [NSStringFromClass([CorvaneAUViewFactory class]) UTF8String];
+  return name ? CFStringCreateWithCString(nullptr, name, kCFStringEncodingUTF8) : nullptr;
+}
+
+void AUDetachView(Platform* platform) {
+  if (!platform || !platform->os) return;
+  if (platform->windowOpen) PlatformCloseWindow(platform);
+}
