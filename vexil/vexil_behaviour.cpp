@@ -4,17 +4,6 @@
 
 namespace {
 
-// Shared by every slider: only one item is active at a time.
-struct VexilSliderDrag {
-  f32 cursorStartPos;
-  f32 cursorAtDragBoundry;
-  f32 prevCursorPos;
-  f32 valAtClick;
-  i32 dragRange = 1;  // 0 held at 0, 1 following, 2 held at 1
-  f32 cache;          // the int range form's unrounded value
-};
-VexilSliderDrag vexilSliderDrag;
-
 bool VexilPressCondition(VexilContext* ctx, u32 flags) {
   const VexilIO& io = ctx->io;
   bool input = ((flags & VexilButtonFlags::LeftButton) && io.mouseDown[0]) ||
@@ -79,14 +68,15 @@ bool DragBehavior(VexilContext* ctx, TB::Rect rect, u32 id, i32 payloadKind, i32
 
 bool SliderBehavior(VexilContext* ctx, TB::Rect rect, u32 id, f32& value, f32 defaultValue, f32 sensitivity,
                     u32 flags) {
-  VexilSliderDrag& s = vexilSliderDrag;
+  VexilSliderDrag& s = ctx->sliderDrag;
   const VexilIO& io = ctx->io;
   f32 old = value;
   // Moving the mouse up or right makes pos smaller.
   f32 pos = (flags & VexilSliderFlags::Horizontal) ? io.displayWidth - io.mousePos.X : io.mousePos.Y;
   // The platform reports (-1, -1) while the mouse is outside the window:
   // that is no position to follow, so the value rests until it comes back.
-  bool mouseOutside = io.mousePos.X < 0.0f && io.mousePos.Y < 0.0f;
+  // A drag above or left of the window still follows.
+  bool mouseOutside = MouseIsOutside(io.mousePos);
 
   bool grab = ActivateOnLeftPress(ctx, rect, id);
   bool wasActive = ctx->activeItem.id == id;
@@ -128,7 +118,7 @@ bool SliderBehavior(VexilContext* ctx, TB::Rect rect, u32 id, f32& value, f32 de
         if (!io.mouseDown[0]) s.prevCursorPos = 0.0f;
       }
     } else if (flags & VexilSliderFlags::Relative) {
-      if (pos != -1.0f && rect.h != 0.0f)
+      if (rect.h != 0.0f)
         value = VexilClamp01(s.valAtClick + (sensitivity / -2000.0f) * (pos - s.cursorStartPos) / rect.h);
     }
   }
@@ -168,7 +158,7 @@ bool SliderRangeBehavior(VexilContext* ctx, TB::Rect rect, u32 id, i32 min, i32 
   (void)flags;
   const u32 intFlags = VexilSliderFlags::Relative | VexilSliderFlags::CommandClickResets;
   if (min == max) return false;
-  VexilSliderDrag& s = vexilSliderDrag;
+  VexilSliderDrag& s = ctx->sliderDrag;
   f32 range = (f32)max - (f32)min;
   f32 d = ((f32)defaultValue - (f32)min) / range;
   if (ctx->activeItem.id != id) {

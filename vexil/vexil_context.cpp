@@ -119,6 +119,8 @@ VexilContext::VexilContext()
       nextHoveredId(0),
       activeItem{},
       nextActiveItem{},
+      activeButtons(0),
+      nextActiveButtons(0),
       focusNextTextInput(false),
       tabHandled(false),
       dragSourceId(0),
@@ -126,13 +128,16 @@ VexilContext::VexilContext()
       dragPayloadValue(0),
       idStack{},
       drawScratch{},
-      rightClickFollowId(0) {
+      rightClickFollowId(0),
+      sliderDrag{},
+      textInputByteLimit(0) {
   // The overlay buffer records only between Begin and End.
   overlayBuffer.recording = false;
   overlayBuffer.antiAliased = true;
   io.displayScale = 1.0f;
   activeItem.closePopups = true;
   nextActiveItem.closePopups = true;
+  sliderDrag.dragRange = 1;
   textEditBuffer.Resize(64);
   VexilClearTextEditState(&textEditState);
   windows.Reserve(16);

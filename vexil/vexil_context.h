@@ -22,7 +22,8 @@ typedef void (*WindowScrollbarDrawFunction)(void* userData, VexilContext* ctx, T
                                             u32 scrollbarId);
 }  // namespace Vexil
 
-// Slots of VexilIO::keyMap, in the order both platform layers fill them.
+// Slots of VexilIO::keyMap, in the order both platform layers fill them. The
+// framework reads Tab, Left, Right, Delete, Backspace, Enter, C, V and X.
 namespace VexilKey {
 enum : i32 {
   Tab = 0,
@@ -66,7 +67,7 @@ struct VexilActiveItem {
 struct VexilIO {
   bool windowActive;
   f32 displayWidth, displayHeight;  // logical units
-  hmm_vec2 mousePos;                // (-1, -1) when the mouse is outside
+  hmm_vec2 mousePos;                // exactly (-1, -1) when the mouse is outside
   bool mouseDown[3];                // left, right, middle
   bool mouseDoubleClicked;
   f32 mouseWheel;  // positive scrolls towards the start of the content
@@ -147,6 +148,16 @@ struct VexilWindow {
   VexilWindow& operator=(const VexilWindow&) = delete;
 };
 
+// The drag of the one active slider (only one item is active at a time).
+struct VexilSliderDrag {
+  f32 cursorStartPos;
+  f32 cursorAtDragBoundry;
+  f32 prevCursorPos;
+  f32 valAtClick;
+  i32 dragRange;  // 0 held at 0, 1 following, 2 held at 1
+  f32 cache;      // the int range form's unrounded value
+};
+
 // Rects pushed within one stack narrow the clip; a new stack starts afresh.
 typedef Array<TB::Rect> VexilScissorStack;
 
@@ -216,6 +227,10 @@ struct VexilContext {
   u32 hotId, nextHotId;
   u32 hoveredId, nextHoveredId;
   VexilActiveItem activeItem, nextActiveItem;
+  // Mouse buttons (bit b: io.mouseDown[b]) held when activeItem and
+  // nextActiveItem were made active: End releases an item once all of its
+  // buttons are up (no bit: the left button).
+  u8 activeButtons, nextActiveButtons;
   bool focusNextTextInput, tabHandled;
   u32 dragSourceId;
   i32 dragPayloadKind;
@@ -226,6 +241,10 @@ struct VexilContext {
   // The right-click popup that follows the mouse while the right button is
   // held (its item stops being hot once the popup has the focus).
   u32 rightClickFollowId;
+  VexilSliderDrag sliderDrag;
+  // The caller's buffer size of the text input being run: its edits must fit
+  // it as UTF-8 with the terminator.
+  i32 textInputByteLimit;
 
   VexilContext();
   ~VexilContext();
@@ -264,6 +283,8 @@ bool WasJustUnhovered(VexilContext* ctx, u32 id);
 void SetActiveID(VexilContext* ctx, u32 id, VexilActiveItemType type, bool closePopups);
 // Releases the active item from the next frame on.
 void ReleaseActiveID(VexilContext* ctx);
+// The mouse buttons held now, bit b for io.mouseDown[b].
+u8 HeldMouseButtons(VexilContext* ctx);
 // The release on the button going up: the item stays hot and hovered in this
 // frame and nothing else sees the left button.
 void ReleaseActiveIDOnMouseUp(VexilContext* ctx, u32 id);
@@ -278,6 +299,9 @@ bool MouseJustWentDownAndUpInRegion(VexilContext* ctx, int b, TB::Rect rect);
 bool IsKeyPressed(VexilContext* ctx, int key);  // key: a VexilKey slot
 // x <= px < x + w and y <= py < y + h.
 bool RectContains(TB::Rect rect, hmm_vec2 p);
+// The platforms' "no mouse" position, exactly (-1, -1); any other position,
+// negative ones above and left of the window included, is a real one.
+inline bool MouseIsOutside(hmm_vec2 p) { return p.X == -1.0f && p.Y == -1.0f; }
 
 // Frame cycle.
 void Begin(VexilContext* ctx);

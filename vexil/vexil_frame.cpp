@@ -15,7 +15,7 @@ namespace Vexil {
 void Begin(VexilContext* ctx) {
   VexilIO& io = ctx->io;
   // 1: the mouse delta is zero on the first frame back from outside.
-  bool outside = (io.mousePos.X < 0 && io.mousePos.Y < 0) || (ctx->mousePosPrev.X < 0 && ctx->mousePosPrev.Y < 0);
+  bool outside = MouseIsOutside(io.mousePos) || MouseIsOutside(ctx->mousePosPrev);
   ctx->mouseDelta = outside ? HMM_Vec2(0, 0) : io.mousePos - ctx->mousePosPrev;
   ctx->mousePosPrev = io.mousePos;
 
@@ -65,6 +65,7 @@ void Begin(VexilContext* ctx) {
   // 8-9
   ctx->focusedWindow = ctx->popupStack.size > 0 ? ctx->popupStack.data[ctx->popupStack.size - 1] : nullptr;
   ctx->activeItem = ctx->nextActiveItem;
+  ctx->activeButtons = ctx->nextActiveButtons;
   ctx->nextActiveItem.justActivated = false;
   ctx->hotId = ctx->nextHotId;
   ctx->hoveredId = ctx->nextHoveredId;
@@ -97,15 +98,22 @@ void End(VexilContext* ctx) {
       VexilWindow* hovered = ctx->hoveredWindow;
       bool closePopups = !hovered || !(hovered->flags & VexilWindowFlags::NeverClosesPopup);
       ctx->nextActiveItem = VexilActiveItem{1, VexilActiveItemType::Background, closePopups, true};
+      ctx->nextActiveButtons = 1;
       if (hovered) ctx->focusedWindow = hovered;
       ctx->redrawRequested = true;
     }
   } else {
-    if (ctx->activeItem.id != 0) ReleaseActiveID(ctx);
     ctx->dragSourceId = 0;
     ctx->dragPayloadKind = 0;
     ctx->dragPayloadValue = 0;
   }
+  // An active item ends with the buttons that made it active (a right-button
+  // press lasts while the right button is held), unless this frame already
+  // released it or made another item active.
+  u8 buttons = ctx->activeButtons ? ctx->activeButtons : 1;
+  if (ctx->activeItem.id != 0 && ctx->nextActiveItem.id == ctx->activeItem.id &&
+      !(HeldMouseButtons(ctx) & buttons))
+    ReleaseActiveID(ctx);
 
   // 7
   ClosePopupsOnPressOutside(ctx);

@@ -19,12 +19,19 @@ void SetActiveID(VexilContext* ctx, u32 id, VexilActiveItemType type, bool close
   ctx->nextActiveItem.type = type;
   ctx->nextActiveItem.closePopups = closePopups;
   ctx->nextActiveItem.justActivated = id != 0;
+  ctx->nextActiveButtons = HeldMouseButtons(ctx);
   ctx->redrawRequested = true;
 }
 
 void ReleaseActiveID(VexilContext* ctx) {
   ctx->nextActiveItem = VexilActiveItem{0, VexilActiveItemType::Background, false, false};
+  ctx->nextActiveButtons = 0;
   ctx->redrawRequested = true;
+}
+
+u8 HeldMouseButtons(VexilContext* ctx) {
+  const bool* down = ctx->io.mouseDown;
+  return (u8)((down[0] ? 1 : 0) | (down[1] ? 2 : 0) | (down[2] ? 4 : 0));
 }
 
 void ReleaseActiveIDOnMouseUp(VexilContext* ctx, u32 id) {

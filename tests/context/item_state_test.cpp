@@ -99,10 +99,28 @@ TEST_F(ItemStateTest, ActivationShowsNextFrameAndEndsWithTheLeftButton) {
   Frame([&] { EXPECT_FALSE(Vexil::WasJustDeactivated(ctx, item)); });
 }
 
-TEST_F(ItemStateTest, RightButtonActivationDoesNotOutliveTheLeftButtonUp) {
+// An item lasts as long as the buttons that made it active, whichever they
+// are, and no longer, even when its own code does not release it.
+TEST_F(ItemStateTest, AnActivationEndsWithTheButtonsThatMadeIt) {
+  for (int b : {0, 1, 2}) {
+    SCOPED_TRACE(b);
+    Button(b, true);
+    Frame([&] { Vexil::SetActiveID(ctx, item, VexilActiveItemType::Widget, false); });
+    for (int i = 0; i < 3; ++i) Frame([&] { EXPECT_TRUE(Vexil::IsActive(ctx, item)); });
+    Button(b, false);
+    Frame([&] { EXPECT_TRUE(Vexil::IsActive(ctx, item)) << "released from the next frame on"; });
+    Frame([&] { EXPECT_FALSE(Vexil::IsActive(ctx, item)); });
+  }
+  // Made active with the right button while the left one was held: letting
+  // go of the left one alone does not end it.
+  Button(0, true);
   Button(1, true);
   Frame([&] { Vexil::SetActiveID(ctx, item, VexilActiveItemType::Widget, false); });
+  Button(0, false);
+  Frame();
   Frame([&] { EXPECT_TRUE(Vexil::IsActive(ctx, item)); });
+  Button(1, false);
+  Frame();
   Frame([&] { EXPECT_FALSE(Vexil::IsActive(ctx, item)); });
 }
 
@@ -169,7 +187,9 @@ TEST_F(ItemStateTest, MouseDeltaIsZeroOnTheFirstFrameBackInside) {
   const struct {
     f32 x, y;
     f32 dx, dy;
-  } steps[] = {{-1, -1, 0, 0}, {50, 60, 0, 0}, {55, 58, 5, -2}, {-1, -1, 0, 0}, {10, 10, 0, 0}, {10, 12, 0, 2}};
+  } steps[] = {{-1, -1, 0, 0}, {50, 60, 0, 0}, {55, 58, 5, -2}, {-1, -1, 0, 0}, {10, 10, 0, 0}, {10, 12, 0, 2},
+                 // Above and left of the window is a real position; only (-1, -1) is none.
+                 {-5, -30, -15, -42}, {-1, -5, 4, 25}, {-1, -1, 0, 0}};
   for (const auto& s : steps) {
     MouseAt(s.x, s.y);
     Frame();

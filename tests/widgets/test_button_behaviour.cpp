@@ -17,6 +17,8 @@ struct Step {
 
 Step L(bool inside = true) { Step s; s.inside = inside; s.left = true; return s; }
 Step Up(bool inside = true) { Step s; s.inside = inside; return s; }
+Step R() { Step s; s.right = true; return s; }
+Step M() { Step s; s.middle = true; return s; }
 Step With(Step s, bool command, bool shift, bool alt) { s.command = command; s.shift = shift; s.alt = alt; return s; }
 
 struct ButtonCase {
@@ -83,7 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {kShiftL, kShiftL, L(), L()}, "1000", "0110"},
         ButtonCase{"letting go of the modifier over a fire-on-release item fires it",
                    LeftButton | NeedsAlt | FireOnRelease, {kAltL, kAltL, L()}, "001", "011"},
-        ButtonCase{"disabled: never fires, never active", LeftButton | Disabled, {L(), L(), Up()}, "000", "000"}),
+        ButtonCase{"disabled: never fires, never active", LeftButton | Disabled, {L(), L(), Up()}, "000", "000"},
+        // Held with another button than the left one, the item stays active
+        // while that button is down, as a left-button press does.
+        ButtonCase{"right button held: one press, active until let go", RightButton, {R(), R(), R(), R(), Up(), Up()},
+                   "100000", "011110"},
+        ButtonCase{"middle button held: one press, active until let go", MiddleButton, {M(), M(), M(), Up(), Up()},
+                   "10000", "01110"},
+        ButtonCase{"right button, fire on release", RightButton | FireOnRelease, {R(), R(), R(), Up(), Up()}, "00010",
+                   "01110"},
+        ButtonCase{"middle button, fire on release", MiddleButton | FireOnRelease, {M(), M(), Up()}, "001", "011"}),
     [](const ::testing::TestParamInfo<ButtonCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(WidgetFixture, DisabledButtonIsNeverHot) {

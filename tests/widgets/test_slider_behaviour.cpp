@@ -200,6 +200,24 @@ TEST_P(MouseOutsideTest, ValueRestsWhileTheMouseIsOutside) {
   EXPECT_EQ(value, before) << c.name;
 }
 
+// Only that exact position means "outside": a drag that leaves the window
+// above or to the left of it has negative coordinates and is followed.
+TEST_P(MouseOutsideTest, ADragAboveAndLeftOfTheWindowIsFollowed) {
+  const OutsideCase& c = GetParam();
+  const TB::Rect rect = {0, 100, 100, 50};
+  f32 value = 0.5f;
+  MouseAt(50, 125);
+  Left(true);
+  Frame([&] { Vexil::SliderBehavior(ctx, rect, 4, value, c.flags); });
+  Frame([&] { Vexil::SliderBehavior(ctx, rect, 4, value, c.flags); });
+  MouseAt(-5, -30);
+  Frame([&] { EXPECT_TRUE(Vexil::SliderBehavior(ctx, rect, 4, value, c.flags)) << c.name; });
+  const bool horizontal = (c.flags & Horizontal) != 0;
+  // Up raises a vertical slider; left lowers a horizontal one.
+  if (horizontal) EXPECT_LT(value, 0.5f) << c.name;
+  else EXPECT_GT(value, 0.5f) << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Flags, MouseOutsideTest,
                          ::testing::Values(OutsideCase{"relative", Relative},
                                            OutsideCase{"relative horizontal", Relative | Horizontal},
