@@ -32,14 +32,28 @@ i32 VexilTextCharUTF8(const i32* units, i32 count, i32 i, char* out, i32* span) 
   return utEncodeUTF8Char(c, out ? out : bytes);
 }
 
+// Decodes one UTF-8 character of the bytes [text, end) (end null: up to
+// the terminator) as utDecodeUTF8Char does, never reading at or past end.
+i32 VexilTextDecodeBounded(const char* text, const char* end, u32* cp) {
+  if (end && end - text < 4) {
+    char tail[5] = {};
+    memcpy(tail, text, (size_t)(end - text));
+    return utDecodeUTF8Char(tail, cp);
+  }
+  return utDecodeUTF8Char(text, cp);
+}
+
 // Decodes UTF-8 into at most maxUnits units (whole characters only; an
-// invalid byte is skipped) and returns the number of units written.
-i32 VexilTextFromUTF8(const char* text, i32* units, i32 maxUnits) {
+// invalid byte is skipped) and returns the number of units written. With
+// byteLimit >= 0 no more than that many bytes are read, terminator or not.
+i32 VexilTextFromUTF8(const char* text, i32* units, i32 maxUnits, i32 byteLimit = -1) {
   i32 count = 0;
   if (!text) return 0;
+  const char* end = byteLimit >= 0 ? text + byteLimit : nullptr;
   for (;;) {
+    if (end && text >= end) break;
     u32 cp;
-    i32 n = utDecodeUTF8Char(text, &cp);
+    i32 n = VexilTextDecodeBounded(text, end, &cp);
     if (n == 0) break;
     if (n < 0) {
       ++text;
@@ -62,10 +76,6 @@ i32* VexilTextUnits(VexilContext* ctx) {
   if (ctx->textEditBuffer.size < Vexil::TextInputBufferUnits) ctx->textEditBuffer.Resize(Vexil::TextInputBufferUnits);
   return ctx->textEditBuffer.data;
 }
-
-// The caller's buffer size for the input being run: insertions that would
-// not fit it (as UTF-8, terminator included) are refused.
-i32 vexilTextInputByteLimit = Vexil::TextInputBufferUnits * 4;
 
 // A position between the two halves of a pair moves to the pair's edge
 // (dir > 0: after it, else before it).
@@ -100,7 +110,8 @@ int VexilTextInsert(VexilContext* ctx, int pos, const i32* chars, int n) {
       return 0;
     }
   }
-  if (Vexil::TextUnitsUTF8Length(u, len) + Vexil::TextUnitsUTF8Length(chars, n) + 1 > vexilTextInputByteLimit) return 0;
+  if (Vexil::TextUnitsUTF8Length(u, len) + Vexil::TextUnitsUTF8Length(chars, n) + 1 > ctx->textInputByteLimit)
+    return 0;
   memmove(u + pos + n, u + pos, (size_t)(len - pos) * sizeof(i32));
   memcpy(u + pos, chars, (size_t)n * sizeof(i32));
   ctx->textEditLength = len + n;
@@ -196,13 +207,8 @@ namespace VexilTextKey {
 enum : int {
   Left = STB_TEXTEDIT_K_LEFT,
   Right = STB_TEXTEDIT_K_RIGHT,
-  LineStart = STB_TEXTEDIT_K_LINESTART,
-  LineEnd = STB_TEXTEDIT_K_LINEEND,
   Delete = STB_TEXTEDIT_K_DELETE,
   Backspace = STB_TEXTEDIT_K_BACKSPACE,
-  Undo = STB_TEXTEDIT_K_UNDO,
-  Redo = STB_TEXTEDIT_K_REDO,
-  Shift = STB_TEXTEDIT_K_SHIFT,
 };
 }  // namespace VexilTextKey
 #include "vexil/vexil_textedit_undef.inc"
@@ -239,10 +245,27 @@ namespace {
 
 void VexilTextClearState(STB_TexteditState* state) { stb_textedit_clear_state(state, 1); }
 
-void VexilTextLoad(VexilContext* ctx, const char* text) {
+// byteLimit >= 0: the text is the caller's buffer of that many bytes, which
+// need hold no terminator.
+void VexilTextLoad(VexilContext* ctx, const char* text, i32 byteLimit = -1) {
   i32* u = VexilTextUnits(ctx);
   memset(u, 0, sizeof(i32) * Vexil::TextInputBufferUnits);
-  ctx->textEditLength = VexilTextFromUTF8(text, u, Vexil::TextInputMaxUnits);
+  ctx->textEditLength = VexilTextFromUTF8(text, u, Vexil::TextInputMaxUnits, byteLimit);
+}
+
+void VexilTextFocus(VexilContext* ctx, u32 id, const char* text, i32 byteLimit) {
+  if (id == 0) {
+    ctx->focusedTextInput = 0;
+    VexilTextClearState(&ctx->textEditState);
+    VexilTextLoad(ctx, nullptr);
+    return;
+  }
+  if (id == ctx->focusedTextInput) return;
+  ctx->focusedTextInput = id;
+  VexilTextClearState(&ctx->textEditState);
+  VexilTextLoad(ctx, text, byteLimit);
+  ctx->caretVisible = true;
+  ctx->caretBlinkAtMs = ctx->nowMs + (i64)(ctx->caretBlinkInterval * 1000.0f);
 }
 
 // Filters one typed or pasted UTF-16 unit; -1 drops it.
@@ -304,6 +327,63 @@ int VexilTextLocate(VexilContext* ctx, TB::Rect rect) {
   return VexilTextSnap(ctx, c, 1);
 }
 
+i32 VexilSelectionLow(const STB_TexteditState& st) { return st.select_start < st.select_end ? st.select_start : st.select_end; }
+i32 VexilSelectionHigh(const STB_TexteditState& st) { return st.select_start < st.select_end ? st.select_end : st.select_start; }
+
+// Whether chars[0, n) can replace the selection (or go in at the cursor):
+// within the edit buffer's units and the caller's bytes. A replacement that
+// does not fit leaves text and selection as they are.
+bool VexilTextReplacementFits(VexilContext* ctx, const i32* chars, i32 n) {
+  const STB_TexteditState& st = ctx->textEditState;
+  const i32* u = VexilTextUnits(ctx);
+  i32 len = ctx->textEditLength;
+  i32 lo = VexilSelectionLow(st), hi = VexilSelectionHigh(st);
+  if (lo < 0 || hi > len) lo = hi = 0;
+  if (len - (hi - lo) + n > Vexil::TextInputMaxUnits) return false;
+  i32 bytes = Vexil::TextUnitsUTF8Length(u, len) - Vexil::TextUnitsUTF8Length(u + lo, hi - lo) +
+              Vexil::TextUnitsUTF8Length(chars, n);
+  return bytes + 1 <= ctx->textInputByteLimit;
+}
+
+// The clipboard's text as the field takes it: decoded (invalid bytes
+// skipped), each line break (CR LF, LF or CR) one blank, then filtered like
+// typed text. Stops as soon as more than fits the edit buffer is kept
+// (*tooLong), since such a paste inserts nothing.
+i32 VexilTextPasteUnits(const char* clip, u32 flags, i32* out, bool* tooLong) {
+  i32 count = 0;
+  *tooLong = false;
+  if (!clip) return 0;
+  for (const char* p = clip; *p;) {
+    u32 cp;
+    i32 n = utDecodeUTF8Char(p, &cp);
+    if (n < 0) {
+      ++p;
+      continue;
+    }
+    p += n;
+    if (cp == '\r' || cp == '\n') {
+      if (cp == '\r' && *p == '\n') ++p;
+      cp = ' ';
+    }
+    i32 units[2];
+    i32 k = 1;
+    if (cp >= 0x10000) {
+      units[0] = (i32)(0xD800 | ((cp - 0x10000) >> 10));
+      units[1] = (i32)(0xDC00 | ((cp - 0x10000) & 0x3FF));
+      k = 2;
+    } else {
+      units[0] = (i32)cp;
+    }
+    k = VexilTextFilterRun(units, k, flags);
+    if (count + k > Vexil::TextInputMaxUnits) {
+      *tooLong = true;
+      break;
+    }
+    for (i32 i = 0; i < k; ++i) out[count++] = units[i];
+  }
+  return count;
+}
+
 void VexilTextWriteBack(VexilContext* ctx, char* buffer, int bufferSize, bool* changed) {
   char text[Vexil::TextInputBufferUnits * 4];
   i32 n = Vexil::TextUnitsToUTF8(VexilTextUnits(ctx), ctx->textEditLength, text, (i32)sizeof(text));
@@ -313,9 +393,6 @@ void VexilTextWriteBack(VexilContext* ctx, char* buffer, int bufferSize, bool* c
   }
   memcpy(buffer, text, (size_t)n + 1);
 }
-
-i32 vexilTextPasteUnits[4096];
-char vexilTextCopyBytes[4096];
 
 }  // namespace
 
@@ -350,20 +427,7 @@ i32 TextUnitsToUTF8(const i32* units, i32 count, char* out, i32 size) {
   return used;
 }
 
-void SetTextInputFocus(VexilContext* ctx, u32 id, const char* text) {
-  if (id == 0) {
-    ctx->focusedTextInput = 0;
-    VexilTextClearState(&ctx->textEditState);
-    VexilTextLoad(ctx, nullptr);
-    return;
-  }
-  if (id == ctx->focusedTextInput) return;
-  ctx->focusedTextInput = id;
-  VexilTextClearState(&ctx->textEditState);
-  VexilTextLoad(ctx, text);
-  ctx->caretVisible = true;
-  ctx->caretBlinkAtMs = ctx->nowMs + (i64)(ctx->caretBlinkInterval * 1000.0f);
-}
+void SetTextInputFocus(VexilContext* ctx, u32 id, const char* text) { VexilTextFocus(ctx, id, text, -1); }
 
 void SetVexilTextEditState(VexilContext* ctx, const char* text) {
   VexilTextClearState(&ctx->textEditState);
@@ -387,12 +451,15 @@ bool SingleLineTextInput(VexilContext* ctx, TB::Rect rect, u32 id, VexilTextInpu
   STB_TexteditState& st = ctx->textEditState;
   i32 cursorAtStart = st.cursor;
 
+  // The caller's buffer is read within its size, terminated or not: at most
+  // the text such a buffer holds before its terminator.
+  const i32 loadLimit = bufferSize > 0 ? bufferSize - 1 : 0;
   if (ctx->focusNextTextInput) {
     ctx->focusNextTextInput = false;
-    SetTextInputFocus(ctx, id, initial);
+    VexilTextFocus(ctx, id, initial, loadLimit);
   }
   if (ctx->focusedTextInput != id) {
-    if (ButtonBehavior(ctx, rect, id + 1, buttonFlags)) SetTextInputFocus(ctx, id, initial);
+    if (ButtonBehavior(ctx, rect, id + 1, buttonFlags)) VexilTextFocus(ctx, id, initial, loadLimit);
     if (ctx->focusedTextInput != id) return false;
   }
 
@@ -424,10 +491,9 @@ bool SingleLineTextInput(VexilContext* ctx, TB::Rect rect, u32 id, VexilTextInpu
     return false;
   }
 
-  vexilTextInputByteLimit = bufferSize;
+  ctx->textInputByteLimit = bufferSize;
   VexilTextSnapState(ctx, 1);
   bool changed = false;
-  bool shift = io.keyShift;
   if (IsKeyPressed(ctx, VexilKey::Backspace)) {
     if (st.select_start == st.select_end) {
       i32 c = st.cursor;
@@ -443,66 +509,68 @@ bool SingleLineTextInput(VexilContext* ctx, TB::Rect rect, u32 id, VexilTextInpu
     stb_textedit_key(ctx, &st, VexilTextKey::Delete);
     changed = true;
   } else if (IsKeyPressed(ctx, VexilKey::Left)) {
-    stb_textedit_key(ctx, &st, VexilTextKey::Left | (shift ? VexilTextKey::Shift : 0));
+    stb_textedit_key(ctx, &st, VexilTextKey::Left);
     VexilTextSnapState(ctx, -1);
   } else if (IsKeyPressed(ctx, VexilKey::Right)) {
-    stb_textedit_key(ctx, &st, VexilTextKey::Right | (shift ? VexilTextKey::Shift : 0));
+    stb_textedit_key(ctx, &st, VexilTextKey::Right);
     VexilTextSnapState(ctx, 1);
-  } else if (IsKeyPressed(ctx, VexilKey::Home)) {
-    stb_textedit_key(ctx, &st, VexilTextKey::LineStart | (shift ? VexilTextKey::Shift : 0));
-  } else if (IsKeyPressed(ctx, VexilKey::End)) {
-    stb_textedit_key(ctx, &st, VexilTextKey::LineEnd | (shift ? VexilTextKey::Shift : 0));
   } else if (IsKeyPressed(ctx, VexilKey::Tab) && (flags & VexilTextInputFlags::TabToNext) && !ctx->tabHandled) {
     ctx->focusNextTextInput = true;
     ctx->tabHandled = true;
   } else if (IsKeyPressed(ctx, VexilKey::V) && io.keyCommand) {
     if (io.getClipboard) {
-      const char* clip = io.getClipboard(ctx->userData);
-      i32 n = VexilTextFromUTF8(clip, vexilTextPasteUnits, (i32)(sizeof(vexilTextPasteUnits) / sizeof(i32)));
-      // Pasted text obeys the field's filter like typed text does.
-      n = VexilTextFilterRun(vexilTextPasteUnits, n, flags);
-      if (n > 0) stb_textedit_paste(ctx, &st, vexilTextPasteUnits, n);
-      changed = true;
+      // Only a paste that goes in whole changes anything.
+      i32 units[Vexil::TextInputBufferUnits];
+      bool tooLong = false;
+      i32 n = VexilTextPasteUnits(io.getClipboard(ctx->userData), flags, units, &tooLong);
+      if (!tooLong && n > 0 && VexilTextReplacementFits(ctx, units, n))
+        changed = stb_textedit_paste(ctx, &st, units, n) != 0;
     }
   } else if ((IsKeyPressed(ctx, VexilKey::C) || IsKeyPressed(ctx, VexilKey::X)) && io.keyCommand) {
     if (io.setClipboard && st.select_start != st.select_end) {
-      i32 s = st.select_start < st.select_end ? st.select_start : st.select_end;
-      i32 e = st.select_start < st.select_end ? st.select_end : st.select_start;
-      TextUnitsToUTF8(VexilTextUnits(ctx) + s, e - s, vexilTextCopyBytes, (i32)sizeof(vexilTextCopyBytes));
-      io.setClipboard(ctx->userData, vexilTextCopyBytes);
+      // Staged in the context's scratch space (no buffer shared between contexts).
+      char* copied = ctx->scratch + 1024;
+      i32 lo = VexilSelectionLow(st), hi = VexilSelectionHigh(st);
+      TextUnitsToUTF8(VexilTextUnits(ctx) + lo, hi - lo, copied, (i32)sizeof(ctx->scratch) - 1024);
+      io.setClipboard(ctx->userData, copied);
       if (IsKeyPressed(ctx, VexilKey::X)) {
         stb_textedit_cut(ctx, &st);
         changed = true;
       }
     }
-  } else if ((IsKeyPressed(ctx, VexilKey::Z) || IsKeyPressed(ctx, VexilKey::Y)) && io.keyCommand) {
-    // Command+Z undoes; Command+Shift+Z and Command+Y redo.
-    bool redo = IsKeyPressed(ctx, VexilKey::Y) || shift;
-    stb_textedit_key(ctx, &st, redo ? VexilTextKey::Redo : VexilTextKey::Undo);
-    changed = true;
-  } else if (IsKeyPressed(ctx, VexilKey::A) && io.keyCommand) {
-    st.select_start = 0;
-    st.select_end = st.cursor = ctx->textEditLength;
   }
 
-  // Typed characters; a surrogate pair is inserted as one character or not at all.
+  // Typed characters; a surrogate pair is inserted as one character or not
+  // at all. One that does not fit leaves the text and the selection alone;
+  // one the filter drops still counts as a change.
   if (io.typedChars[0] != 0 && !io.keyCommand && ctx->textEditLength + 1 < bufferSize) {
     const i32 count = (i32)(sizeof(io.typedChars) / sizeof(io.typedChars[0]));
+    bool inserted = false, refused = false;
     for (i32 i = 0; i < count && io.typedChars[i] != 0; ++i) {
-      i32 c = io.typedChars[i];
-      if (VexilTextIsHigh(c) || VexilTextIsLow(c)) {
-        if (VexilTextIsHigh(c) && i + 1 < count && VexilTextIsLow(io.typedChars[i + 1])) {
-          i32 pair[2] = {c, io.typedChars[i + 1]};
-          if (VexilTextFilterRun(pair, 2, flags) == 2) stb_textedit_paste(ctx, &st, pair, 2);
-          ++i;
-        }
+      i32 chars[2] = {io.typedChars[i], 0};
+      i32 n = 1;
+      if (VexilTextIsHigh(chars[0]) || VexilTextIsLow(chars[0])) {
+        if (!VexilTextIsHigh(chars[0]) || i + 1 >= count || !VexilTextIsLow(io.typedChars[i + 1])) continue;
+        chars[1] = io.typedChars[++i];
+        n = VexilTextFilterRun(chars, 2, flags);
+      } else {
+        chars[0] = VexilTextFilter(chars[0], flags);
+        n = chars[0] > 0 ? 1 : 0;
+      }
+      if (n == 0) continue;
+      if (!VexilTextReplacementFits(ctx, chars, n)) {
+        refused = true;
         continue;
       }
-      c = VexilTextFilter(c, flags);
-      if (c > 0) stb_textedit_key(ctx, &st, c);
+      if (n == 2) stb_textedit_paste(ctx, &st, chars, 2);
+      else stb_textedit_key(ctx, &st, chars[0]);
+      inserted = true;
     }
-    changed = true;
+    if (inserted || !refused) changed = true;
   }
+  // The focused input takes this frame's typing: nothing typed reaches a
+  // field that takes the focus later in the frame (after a Tab).
+  io.typedChars[0] = 0;
   VexilTextSnapState(ctx, 1);
   if (changed) VexilTextWriteBack(ctx, buffer, bufferSize, &changed);
 
@@ -521,8 +589,8 @@ bool SingleLineTextInput(VexilContext* ctx, TB::Rect rect, u32 id, VexilTextInpu
 
   if (result) {
     result->cursor = st.cursor;
-    result->selectionStart = st.select_start < st.select_end ? st.select_start : st.select_end;
-    result->selectionEnd = st.select_start < st.select_end ? st.select_end : st.select_start;
+    result->selectionStart = VexilSelectionLow(st);
+    result->selectionEnd = VexilSelectionHigh(st);
     result->caretVisible = ctx->caretVisible && io.windowActive;
   }
 

@@ -1,6 +1,7 @@
 // The single-line text input: focus, typing with filters, Enter and Tab,
 // the clipboard, caret blink, the size limits, surrogate pairs and hostile
 // caller buffers.
+#include <memory>
 #include <string>
 
 #include "tests/widgets/widget_fixture.h"
@@ -61,6 +62,25 @@ class TextInputTest : public WidgetFixture {
     Press(key);
     Step(f);
     ctx->io.keyCommand = ctx->io.keyShift = false;
+  }
+  // Moves the cursor n characters right, one Right key per frame.
+  void Right(Field& f, int n) {
+    for (int i = 0; i < n; ++i) Key(f, VexilKey::Right);
+  }
+  // Selects the ASCII characters [lo, hi) of the field's text by dragging the
+  // mouse over them, as a user does (a font must be in use).
+  void DragSelect(Field& f, int lo, int hi) {
+    std::string text = f.buffer;
+    auto at = [&](int i) {
+      return f.rect.x + (i >= (int)text.size() ? Width(text.c_str()) + 5 : Width(text.substr(0, i).c_str()) + 0.1f);
+    };
+    MouseAt(at(lo), f.rect.y + 5);
+    Left(true);
+    Step(f);
+    MouseAt(at(hi), f.rect.y + 5);
+    Step(f);
+    Left(false);
+    Step(f);
   }
   std::u16string EditUnits() {
     std::u16string s;
@@ -172,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TextInputTest, CodesOutsideUtf16NeverActAsEditingKeys) {
   Focus(a, "abc");
-  Key(a, VexilKey::End);
+  Right(a, 3);
   // 0x10000 and 0x10009 are the editor's own Left and Backspace codes.
   ctx->io.typedChars[0] = 0x10000;
   ctx->io.typedChars[1] = 0x10009;
@@ -184,9 +204,9 @@ TEST_F(TextInputTest, CodesOutsideUtf16NeverActAsEditingKeys) {
 }
 
 TEST_F(TextInputTest, CopyCutAndPasteGoThroughTheClipboardCallbacks) {
+  UseFont();
   Focus(a, "hello world");
-  Key(a, VexilKey::End);
-  for (int i = 0; i < 5; ++i) Key(a, VexilKey::Left, false, true);
+  DragSelect(a, 6, 11);
   EXPECT_EQ(a.result.selectionStart, 6);
   EXPECT_EQ(a.result.selectionEnd, 11);
 
@@ -201,7 +221,7 @@ TEST_F(TextInputTest, CopyCutAndPasteGoThroughTheClipboardCallbacks) {
   EXPECT_TRUE(Step(a));
   EXPECT_STREQ(a.buffer, "hello there") << "paste replaces the selection";
 
-  Key(a, VexilKey::A, true);  // select all
+  DragSelect(a, 0, 11);  // all of it
   clipboard.text.clear();
   ctx->io.keyCommand = true;
   Press(VexilKey::X);
@@ -211,12 +231,13 @@ TEST_F(TextInputTest, CopyCutAndPasteGoThroughTheClipboardCallbacks) {
 }
 
 TEST_F(TextInputTest, CopyWithoutSelectionOrCallbacksDoesNothing) {
+  UseFont();
   Focus(a, "abc");
   Key(a, VexilKey::C, true);
   EXPECT_EQ(clipboard.sets, 0);
   ctx->io.getClipboard = nullptr;
   ctx->io.setClipboard = nullptr;
-  Key(a, VexilKey::A, true);
+  DragSelect(a, 0, 3);
   ctx->io.keyCommand = true;
   Press(VexilKey::V);
   EXPECT_FALSE(Step(a)) << "no clipboard: paste is no change";
@@ -235,7 +256,12 @@ TEST_F(TextInputTest, PastedTextObeysTheFieldsFilter) {
   Focus(plain, "");
   clipboard.text = "line one\nline two\t!";
   Key(plain, VexilKey::V, true);
-  EXPECT_STREQ(plain.buffer, "LINE ONELINE TWO!") << "no line feed or tab reaches a single-line field";
+  EXPECT_STREQ(plain.buffer, "LINE ONE LINE TWO!") << "a line break becomes a blank; a tab is dropped";
+  Field lines = {4000, {10, 130, 200, 24}, {}, 64, 0, {}};
+  Focus(lines, "");
+  clipboard.text = "a\r\nb\rc\nd\n";
+  Key(lines, VexilKey::V, true);
+  EXPECT_STREQ(lines.buffer, "a b c d ") << "CR LF, CR and LF are one blank each";
 }
 
 TEST_F(TextInputTest, APasteWithInvalidBytesInsertsOnlyWholeCharacters) {
@@ -250,11 +276,63 @@ TEST_F(TextInputTest, APasteWithInvalidBytesInsertsOnlyWholeCharacters) {
 TEST_F(TextInputTest, APasteThatDoesNotFitInsertsNothing) {
   std::string text(60, 'a');
   Focus(a, text.c_str());
-  Key(a, VexilKey::End);
+  Right(a, 60);
   clipboard.text = "0123456789";
-  Key(a, VexilKey::V, true);
+  ctx->io.keyCommand = true;
+  Press(VexilKey::V);
+  EXPECT_FALSE(Step(a)) << "nothing went in: no change";
   EXPECT_EQ(std::string(a.buffer), text);
   EXPECT_EQ(ctx->textEditLength, 60);
+}
+
+// What replaces a selection and does not fit leaves the text and the
+// selection as they were and reports no change; so does a paste that brings
+// nothing.
+TEST_F(TextInputTest, AReplacementThatDoesNotFitKeepsTheSelection) {
+  UseFont();
+  struct Case {
+    const char* name;
+    const char* text;
+    int size;
+    u32 flags;
+    int lo, hi;          // the selection
+    const char* clip;    // null: a typed character instead
+    std::u16string typed;
+  } cases[] = {
+      {"paste: too many units", "abcdefghij", 64, 0, 2, 4, "0123456789012345678901234567890123456789012345678901234567", {}},
+      {"paste: too many bytes", "abcdef", 8, 0, 5, 6, "\xe2\x82\xac\xe2\x82\xac", {}},
+      {"paste: empty", "abcdef", 64, 0, 1, 3, "", {}},
+      {"paste: all filtered", "123", 64, DecimalOnly, 0, 2, "abc", {}},
+      {"typed: too many bytes", "abcdef", 8, 0, 5, 6, nullptr, u"\u20ac"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vexil::SetTextInputFocus(ctx, 0, nullptr);
+    Field f = {5000, {10, 10, 300, 24}, {}, c.size, c.flags, {}};
+    Focus(f, c.text);
+    DragSelect(f, c.lo, c.hi);
+    ASSERT_EQ(f.result.selectionStart, c.lo);
+    ASSERT_EQ(f.result.selectionEnd, c.hi);
+    if (c.clip) {
+      clipboard.text = c.clip;
+      ctx->io.keyCommand = true;
+      Press(VexilKey::V);
+    } else {
+      Type(c.typed);
+    }
+    EXPECT_FALSE(Step(f));
+    ctx->io.keyCommand = false;
+    EXPECT_STREQ(f.buffer, c.text);
+    EXPECT_EQ(f.result.selectionStart, c.lo);
+    EXPECT_EQ(f.result.selectionEnd, c.hi);
+  }
+  // The same selection with a replacement that fits is replaced.
+  Field f = {6000, {10, 10, 300, 24}, {}, 8, 0, {}};
+  Focus(f, "abcdef");
+  DragSelect(f, 4, 6);
+  Type(u"\u20ac");
+  EXPECT_TRUE(Step(f));
+  EXPECT_STREQ(f.buffer, "abcd\xe2\x82\xac");
 }
 
 TEST_F(TextInputTest, TabMovesTheFocusToTheNextInputThenWrapsToTheFirst) {
@@ -271,6 +349,45 @@ TEST_F(TextInputTest, TabMovesTheFocusToTheNextInputThenWrapsToTheFirst) {
   Frame([&] { Run(a); Run(b); });
   EXPECT_TRUE(Vexil::TextInputHasFocus(ctx, a.id));
   EXPECT_EQ(EditUnits(), u"first");
+}
+
+TEST_F(TextInputTest, ACharacterTypedWithTheTabGoesIntoOneFieldOnly) {
+  a.flags = b.flags = TabToNext;
+  snprintf(b.buffer, sizeof b.buffer, "second");
+  Focus(a, "first");
+  Press(VexilKey::Tab);
+  Type(u"x");
+  Frame([&] { Run(a); Run(b); });
+  EXPECT_TRUE(Vexil::TextInputHasFocus(ctx, b.id));
+  EXPECT_STREQ(a.buffer, "xfirst");
+  EXPECT_STREQ(b.buffer, "second");
+  EXPECT_EQ(EditUnits(), u"second");
+}
+
+TEST_F(TextInputTest, ADoubleClickFocusesAFieldThatAsksForOne) {
+  snprintf(a.buffer, sizeof a.buffer, "name");
+  auto run = [&] { return Vexil::SingleLineTextInput(ctx, a.rect, a.id, &a.result, a.buffer, a.size, 0, VexilButtonFlags::DoubleClick); };
+  MouseAt(50, 20);
+  Left(true);
+  Frame([&] { run(); });
+  Left(false);
+  Frame([&] { run(); });
+  EXPECT_FALSE(Vexil::TextInputHasFocus(ctx, a.id)) << "a single click does not";
+  Left(true);
+  ctx->io.mouseDoubleClicked = true;
+  Frame([&] { run(); });
+  EXPECT_TRUE(Vexil::TextInputHasFocus(ctx, a.id));
+  EXPECT_EQ(EditUnits(), u"name");
+  Left(false);
+  Frame([&] { run(); });
+  Frame([&] { run(); });
+  EXPECT_TRUE(Vexil::TextInputHasFocus(ctx, a.id)) << "letting go keeps the focus";
+  EXPECT_EQ(ctx->activeItem.id, 0u);
+  Type(u"d");
+  bool changed = false;
+  Frame([&] { changed = run(); });
+  EXPECT_TRUE(changed);
+  EXPECT_STREQ(a.buffer, "dname");
 }
 
 TEST_F(TextInputTest, TabWithoutTheFlagKeepsTheFocus) {
@@ -321,9 +438,9 @@ TEST_F(TextInputTest, SixtyThreeUnitsIsTheLimit) {
   std::string text(63, 'a');
   a.size = 128;
   Focus(a, text.c_str());
-  Key(a, VexilKey::End);
+  Right(a, 63);
   Type(u"b");
-  Step(a);
+  EXPECT_FALSE(Step(a)) << "nothing went in";
   EXPECT_EQ(ctx->textEditLength, 63);
   EXPECT_EQ(std::string(a.buffer), text);
 }
@@ -345,7 +462,7 @@ TEST_F(TextInputTest, TwoByteCharactersNeverOverflowTheCallersBuffer) {
 
 TEST_F(TextInputTest, AnEditThatCannotBeWrittenBackIsNotReportedAsAChange) {
   Focus(a, "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");  // five two-byte characters
-  Key(a, VexilKey::End);
+  Right(a, 5);
   a.size = 6;  // the caller's buffer is now smaller than the text
   Press(VexilKey::Backspace);
   EXPECT_FALSE(Step(a));
@@ -369,18 +486,28 @@ TEST_F(TextInputTest, SurrogatePairsMoveAndDeleteAsOneCharacter) {
 
   Key(a, VexilKey::V, true);  // paste again at the cursor: a, pair, b, b... cursor after the pair
   EXPECT_STREQ(a.buffer, "aa\xf0\x9f\x98\x80" "bb");
-  Key(a, VexilKey::Home);
-  Key(a, VexilKey::Right);
-  Key(a, VexilKey::Right);
+  Key(a, VexilKey::Left);
+  Key(a, VexilKey::Left);
+  EXPECT_EQ(a.result.cursor, 2) << "before the pair";
   Key(a, VexilKey::Delete);
   EXPECT_STREQ(a.buffer, "aabb") << "Delete before a pair removes both halves";
 }
 
 TEST_F(TextInputTest, ASelectionEdgeNeverSplitsAPair) {
+  UseFont();
   Focus(a, "x\xf0\x9f\x98\x80y");
-  Key(a, VexilKey::End);
-  Key(a, VexilKey::Left, false, true);
-  Key(a, VexilKey::Left, false, true);
+  Step(a);
+  const f32 pair = ctx->renderer.GetCharWidth(&font, "\xf0\x9f\x98\x80");
+  // From the end back into the pair's first half: the edge moves off the pair.
+  MouseAt(a.rect.x + Width("x\xf0\x9f\x98\x80y") + 5, 20);
+  Left(true);
+  Step(a);
+  MouseAt(a.rect.x + Width("x") + 0.25f * pair, 20);
+  Step(a);
+  EXPECT_EQ(a.result.selectionStart, 1);
+  EXPECT_EQ(a.result.selectionEnd, 4);
+  Left(false);
+  Step(a);
   EXPECT_EQ(a.result.selectionStart, 1);
   EXPECT_EQ(a.result.selectionEnd, 4);
   Key(a, VexilKey::C, true);
@@ -392,7 +519,7 @@ TEST_F(TextInputTest, ASelectionEdgeNeverSplitsAPair) {
 TEST_F(TextInputTest, TypedPairsAreWholeOrNotAtAll) {
   std::string text(62, 'a');
   Focus(a, text.c_str());
-  Key(a, VexilKey::End);
+  Right(a, 62);
   Type(u"\U0001F600");  // two units, one free slot
   Step(a);
   EXPECT_EQ(ctx->textEditLength, 62);
@@ -423,6 +550,28 @@ TEST_F(TextInputTest, HostileCallerBuffersAreLoadedSafely) {
   std::string longText(100, 'x');
   Focus(b, longText.c_str());
   EXPECT_EQ(ctx->textEditLength, 63) << "loaded up to the edit buffer's size";
+
+  // A caller's buffer without a terminator is read within its size only (a
+  // block of exactly that size: AddressSanitizer sees any read past it), as
+  // much as a buffer of that size can hold; a sequence cut by the end is left out.
+  struct Unterminated {
+    const char* bytes;
+    int size;
+    std::u16string loaded;
+  } unterminated[] = {{"abcdefgh", 8, u"abcdefg"}, {"abcdef\xc3\xa9", 8, u"abcdef"}, {"a\xe2\x82\xac", 4, u"a"}};
+  for (const Unterminated& u : unterminated) {
+    SCOPED_TRACE(u.size);
+    Vexil::SetTextInputFocus(ctx, 0, nullptr);
+    std::unique_ptr<char[]> block(new char[u.size]);
+    memcpy(block.get(), u.bytes, (size_t)u.size);
+    MouseAt(50, 20);
+    Left(true);
+    Frame([&] { Vexil::SingleLineTextInput(ctx, a.rect, a.id, &a.result, block.get(), u.size, 0, 0x42); });
+    Left(false);
+    Frame([&] { Vexil::SingleLineTextInput(ctx, a.rect, a.id, &a.result, block.get(), u.size, 0, 0x42); });
+    ASSERT_TRUE(Vexil::TextInputHasFocus(ctx, a.id));
+    EXPECT_EQ(EditUnits(), u.loaded);
+  }
 
   // No buffer at all: focusable, nothing is written, nothing crashes.
   Vexil::SetTextInputFocus(ctx, 0, nullptr);
@@ -464,41 +613,44 @@ TEST(TextUnits, Utf8ConversionKeepsPairsAndDropsLoneHalves) {
 
 namespace {
 
-TEST_F(TextInputTest, CommandZUndoesAndCommandShiftZRedoes) {
-  Focus(a, "ab");
-  Key(a, VexilKey::End);
-  Type(u"cd");
-  Step(a);
-  Key(a, VexilKey::Backspace);
-  EXPECT_STREQ(a.buffer, "abc");
-  Key(a, VexilKey::Z, true);
-  EXPECT_STREQ(a.buffer, "abcd");
-  Key(a, VexilKey::Z, true);
-  EXPECT_STREQ(a.buffer, "abc") << "each typed character is a step of its own";
-  Key(a, VexilKey::Z, true);
-  EXPECT_STREQ(a.buffer, "ab");
-  Key(a, VexilKey::Z, true);
-  EXPECT_STREQ(a.buffer, "ab") << "the loaded text is where the history starts";
-  Key(a, VexilKey::Z, true, true);
-  EXPECT_STREQ(a.buffer, "abc");
-  Key(a, VexilKey::Y, true);
-  EXPECT_STREQ(a.buffer, "abcd");
-}
-
-TEST_F(TextInputTest, UndoAfterPastingAPairRestoresWholeCharacters) {
-  Focus(a, "x");
-  Key(a, VexilKey::End);
-  clipboard.text = "\xf0\x9f\x98\x80";
-  Key(a, VexilKey::V, true);
-  Key(a, VexilKey::Backspace);
-  EXPECT_STREQ(a.buffer, "x");
-  Key(a, VexilKey::Z, true);
-  EXPECT_STREQ(a.buffer, "x\xf0\x9f\x98\x80");
-  EXPECT_EQ(a.result.cursor, 3) << "after the restored pair, not between its halves";
-  Key(a, VexilKey::Z, true);
-  EXPECT_STREQ(a.buffer, "x");
-  for (int i = 0; i < 5; ++i) Key(a, VexilKey::Z, true);  // nothing left to undo
-  EXPECT_STREQ(a.buffer, "x");
+// Keys the field does not read leave the text, the cursor and the selection
+// as they are: Home, End, Shift with the arrows, select-all, undo and redo.
+TEST_F(TextInputTest, KeysTheFieldDoesNotReadChangeNothing) {
+  UseFont();
+  struct Case {
+    const char* name;
+    int key;
+    bool command, shift;
+  } cases[] = {
+      {"Home", VexilKey::Home, false, false},          {"End", VexilKey::End, false, false},
+      {"Shift+Home", VexilKey::Home, false, true},     {"Command+A", VexilKey::A, true, false},
+      {"Command+Z", VexilKey::Z, true, false},         {"Command+Shift+Z", VexilKey::Z, true, true},
+      {"Command+Y", VexilKey::Y, true, false},         {"Up", VexilKey::Up, false, false},
+      {"Escape", VexilKey::Escape, false, false},
+  };
+  Focus(a, "abcdef");
+  Right(a, 2);
+  Type(u"x");
+  Step(a);  // an edit that undo would take back
+  ASSERT_STREQ(a.buffer, "abxcdef");
+  DragSelect(a, 1, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ctx->io.keyCommand = c.command;
+    ctx->io.keyShift = c.shift;
+    Press(c.key);
+    EXPECT_FALSE(Step(a));
+    ctx->io.keyCommand = ctx->io.keyShift = false;
+    EXPECT_STREQ(a.buffer, "abxcdef");
+    EXPECT_EQ(a.result.selectionStart, 1);
+    EXPECT_EQ(a.result.selectionEnd, 4);
+    EXPECT_EQ(a.result.cursor, 4);
+  }
+  // Shift does not turn an arrow into a selection: Left with a selection
+  // goes to its start and drops it, as without Shift.
+  Key(a, VexilKey::Left, false, true);
+  EXPECT_EQ(a.result.cursor, 1);
+  EXPECT_EQ(a.result.selectionStart, a.result.selectionEnd);
 }
 
 }  // namespace
