@@ -58,17 +58,29 @@
 #include "vexil/vexil_widgets.cpp"
 #include "vexil/vexil_window.cpp"
 #include "vexil/vexil_window_order.cpp"
-// The renderer backend: Direct3D 9 on Windows, OpenGL on macOS.
+
+// Plug-in editor.
+#include "editor/draw_callbacks.cpp"
+#include "editor/editor_frame.cpp"
+#include "editor/editor_gui.cpp"
+#include "editor/editor_state.cpp"
+#include "editor/fonts.cpp"
+#include "editor/gestures.cpp"
+#include "editor/note_slider.cpp"
+#include "editor/preset_dialogs.cpp"
+#include "editor/preset_files.cpp"
+#include "editor/themes.cpp"
+#include "editor/tooltips.cpp"
+#include "editor/top_bar.cpp"
+
+// The renderer backend: Direct3D 9 on Windows, OpenGL on macOS. Their system
+// headers bring in windows.h on Windows, whose macros (DrawText, GetCharWidth)
+// would rename the framework calls of the files above: they come after them.
 #if defined(CORVANE_BUILD_VST2_WIN)
 #include "vexil/vexil_renderer_d3d9.cpp"
 #else
 #include "vexil/vexil_renderer_gl.cpp"
 #endif
-
-// Plug-in editor.
-#include "editor/preset_dialogs.cpp"
-#include "editor/preset_files.cpp"
-#include "editor/themes.cpp"
 
 #if defined(CORVANE_BUILD_AU_MAC)
 // Audio Unit adapter.
@@ -83,6 +95,7 @@
 
 // Platform layer (the macOS layer's files are Objective-C++: corvane_main_mac.mm).
 #if defined(CORVANE_BUILD_VST2_WIN)
+#include "platform/win/win_clipboard.cpp"
 #include "platform/win/win_dll.cpp"
 #include "platform/win/win_editor_absent.cpp"
 #include "platform/win/win_file_dialogs.cpp"

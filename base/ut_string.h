@@ -14,3 +14,9 @@ struct String {
   const char* CStr() const { return text ? text : ""; }
   void Free();
 };
+
+// The decimal integer at the start of text as atoi reads it (leading white
+// space, an optional sign, digits; 0 when there are none), but saturated to
+// the i32 range instead of overflowing. end, when given, receives the first
+// character after the digits (text itself when none were read).
+i32 utParseIntSaturating(const char* text, const char** end);

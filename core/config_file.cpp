@@ -5,7 +5,6 @@
 
 #include "base/ut_memory.h"
 #include "core/corvane.h"
-#include "editor/themes.h"
 
 const i32 configGuiSizes[ConfigGuiSizeCount][2] = {
   {640, 412}, {720, 463}, {800, 515}, {880, 566}, {960, 618},
@@ -123,10 +122,8 @@ bool ReadConfigFileAt(Corvane* instance, const char* path) {
       instance->plugin->platform.height = configGuiSizes[s.guiSize][1];
     }
   }
-  if (s.hasGuiTheme) {
-    instance->guiTheme = s.guiTheme;
-    ChangeThemes(instance);
-  }
+  // The editor applies the theme's colours when its window opens.
+  if (s.hasGuiTheme) instance->guiTheme = s.guiTheme;
   if (s.hasTooltipsOn) instance->tooltipTimer.tooltipsOn = s.tooltipsOn != 0;
   return true;
 }

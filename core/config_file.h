@@ -35,8 +35,8 @@ bool ParseConfigText(const char* text, i64 length, ConfigSettings* settings);
 i32 FormatConfigText(char* out, i32 size, i32 guiSize, i32 guiTheme, i32 tooltipsOn);
 
 // Reads the file at path and applies what it finds to the instance: guiSize
-// (and the platform record's window size), guiTheme (applied to the style at
-// once) and tooltipsOn. A missing, empty, unreadable or foreign file changes
+// (and the platform record's window size), guiTheme (its colours are applied
+// by the editor when its window opens) and tooltipsOn. A missing, empty, unreadable or foreign file changes
 // nothing. Returns whether the file was read and had the header.
 bool ReadConfigFileAt(Corvane* instance, const char* path);
 // The same for prefsPath + "CorvaneConfig.ini".

@@ -14,7 +14,7 @@
 #include "core/parameters.h"
 #include "core/plugin.h"
 #include "core/scales.h"
-#include "editor/tooltip_timer.h"
+#include "core/tooltip_timer.h"
 #include "vexil/vexil_context.h"
 #include "vexil/vexil_style.h"
 
@@ -108,6 +108,10 @@ struct Corvane {
   Parameter params[ParameterCount]{};
   EngineSync engine{};  // engine exclusion and the held-notes sequence lock
   std::recursive_mutex stateLock;  // see LockInstanceState (core/state.h)
+  // The editor's own per-instance record and the call that releases it; the
+  // editor sets both on its first frame, DestroyInstance calls the hook.
+  void* editorState{};
+  void (*editorTeardown)(Corvane* instance){};
 };
 
 // Creates the instance of a Plugin (message 4); nothing when one exists.

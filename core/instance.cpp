@@ -95,6 +95,9 @@ void CreateInstance(Plugin* plugin) {
 void DestroyInstance(Plugin* plugin) {
   if (!plugin) return;
   Corvane* instance = plugin->instance;
+  // An editor still open ends its gestures (the keyboard's note-off goes
+  // through the engine, so the instance must still be there) and frees its record.
+  if (instance && instance->editorTeardown) instance->editorTeardown(instance);
   plugin->instance = nullptr;
   if (instance && instance->dialogOpen) {
     // A host call from inside the editor's modal file dialog: the dialog's

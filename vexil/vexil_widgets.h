@@ -17,6 +17,9 @@ typedef void (*TextDrawFunction)(VexilStyle* style, TB::Rect rect, const char* t
 typedef void (*TextInputDrawFunction)(VexilStyle* style, u32 id, TB::Rect rect, bool focused, const char* text,
                                       TB::Rect textRect, TB::Rect caretRect, TB::Rect selectionRect);
 
+// value in 0..1.
+typedef void (*SliderDrawFunction)(VexilStyle* style, u32 id, TB::Rect rect, f32 value);
+
 // One line of wrapped text. A length of 0 is an empty line: draw lines with
 // DrawWrappedTextLine, since GraphicsBuffer::DrawText takes 0 as "the whole text".
 struct WrappedTextLine {

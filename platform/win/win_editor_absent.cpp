@@ -4,3 +4,4 @@
 
 extern "C" void* PlatformOpenWindow(Platform*, i32, void*, void*) { return nullptr; }
 extern "C" i32 PlatformCloseWindow(Platform*) { return 1; }
+extern "C" void* PlatformGetWindow(Platform* platform) { return platform && platform->os ? platform->os->window : nullptr; }

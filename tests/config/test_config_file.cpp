@@ -147,10 +147,8 @@ TEST_F(ConfigFileTest, AValidFileSetsSizeWindowThemeAndTooltips) {
   EXPECT_EQ(plugin->platform.width, 1280);
   EXPECT_EQ(plugin->platform.height, 824);
   EXPECT_EQ(c->guiTheme, 1);
-  EXPECT_STREQ(c->style.coloursFileName, "colours - dark.def") << "the theme is applied at once";
-  Vexil::Colour top = c->style.colours[VexilStyleColour::TopBg];
-  EXPECT_EQ(top.r, 0x30);
-  EXPECT_EQ(top.g, 0x3D);
+  // The core keeps the index only: the editor applies the colours when it opens.
+  EXPECT_STREQ(c->style.coloursFileName, "colours.def");
   EXPECT_FALSE(c->tooltipTimer.tooltipsOn);
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// One editor frame and the pieces of the main window.
+#include "vexil/vexil_context.h"
+
+struct Corvane;
+
+// Builds the whole editor window for one frame.
+void DrawGUI(Corvane* instance);
+
+// Window backgrounds of the main window (userData: the instance).
+void DrawAppBackground(void* userData, VexilContext* ctx, VexilWindow* window);
+void DrawTopBackground(void* userData, VexilContext* ctx, VexilWindow* window);
+
+// The top bar's contents, inside the begun "TopWnd".
+void DrawTopBar(Corvane* instance);
+
+// Pushes a font on the renderer's font stack for what follows; PopFont takes it off.
+void PushFont(Corvane* instance, Vexil::UserFont* font);
+void PopFont(Corvane* instance);
+
+// The top-bar row height: 0.8333334 u plus the "Montserrat" size.
+f32 TopBarRowHeight(const Corvane* instance);
