@@ -14,6 +14,10 @@ void DrawTopBackground(void* userData, VexilContext* ctx, VexilWindow* window);
 // The top bar's contents, inside the begun "TopWnd".
 void DrawTopBar(Corvane* instance);
 
+// The last-chord text's colour: from the flash colour back to the base
+// colour within a second of lastChordTime (and a redraw request meanwhile).
+Vexil::Colour LastChordColour(Corvane* instance);
+
 // Pushes a font on the renderer's font stack for what follows; PopFont takes it off.
 void PushFont(Corvane* instance, Vexil::UserFont* font);
 void PopFont(Corvane* instance);

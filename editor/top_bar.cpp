@@ -33,9 +33,9 @@ void MenuButton(Corvane* instance, TB::Rect rect, const char* key, const char* l
   Tooltip(instance, popupId + 1, tooltip);
 }
 
-// The chord text's colour: from the flash colour back to the base colour
-// within a second of the last chord.
-Vexil::Colour ChordTextColour(Corvane* instance) {
+}  // namespace
+
+Vexil::Colour LastChordColour(Corvane* instance) {
   VexilContext* ctx = &instance->gui;
   const Vexil::Colour base = instance->style.colours[VexilStyleColour::TopSectionChordBaseText];
   if (instance->lastChordTime == 0) return base;  // no chord yet
@@ -52,8 +52,6 @@ Vexil::Colour ChordTextColour(Corvane* instance) {
   const Vexil::Colour out = {mix(flash.r, base.r), mix(flash.g, base.g), mix(flash.b, base.b), mix(flash.a, base.a)};
   return out;
 }
-
-}  // namespace
 
 f32 TopBarRowHeight(const Corvane* instance) {
   return 0.8333334f * instance->style.unit + instance->fontMontserrat.size;
@@ -146,7 +144,7 @@ void DrawTopBar(Corvane* instance) {
       buffer->StrokeRect(r, 0.0f);
     }
     // Chord identification runs here: it may set lastChordText and lastChordTime.
-    ctx->renderer.colour = ChordTextColour(instance);
+    ctx->renderer.colour = LastChordColour(instance);
     instance->lastChordText[sizeof(instance->lastChordText) - 1] = 0;
     const i32 length = (i32)strlen(instance->lastChordText);
     if (ctx->currentBuffer && length > 0)

@@ -172,7 +172,8 @@ void TextUnformatted(VexilStyle* style, TB::Rect rect, i32 alignment, TextDrawFu
   } else {
     rect = TextInsetRect(style, rect);
   }
-  if (draw) draw(style, rect, text, length);
+  // A length of 0 is an empty text (an empty wrapped line), never "to the end".
+  if (draw && length > 0) draw(style, rect, text, length);
 }
 
 void Text(VexilStyle* style, TB::Rect rect, const char* format, ...) {
@@ -279,7 +280,7 @@ void DrawMenuItem(VexilStyle* style, u32 id, TB::Rect rect, const char* label, b
 }
 
 void DefaultDrawText(VexilStyle* style, TB::Rect rect, const char* text, i32 length) {
-  if (!style || !style->context || !text) return;
+  if (!style || !style->context || !text || length <= 0) return;
   VexilContext* ctx = style->context;
   Vexil::GraphicsBuffer* buffer = ctx->currentBuffer;
   if (!buffer) return;

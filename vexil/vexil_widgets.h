@@ -11,7 +11,7 @@ namespace Vexil {
 
 // state: the on state for callbacks that draw toggles (false here).
 typedef void (*ButtonDrawFunction)(VexilStyle* style, u32 id, TB::Rect rect, const char* label, bool state);
-// rect is already inset for text; length in bytes.
+// rect is already inset for text; length in bytes (0 draws nothing).
 typedef void (*TextDrawFunction)(VexilStyle* style, TB::Rect rect, const char* text, i32 length);
 // Rects that do not apply are all zero.
 typedef void (*TextInputDrawFunction)(VexilStyle* style, u32 id, TB::Rect rect, bool focused, const char* text,
@@ -43,7 +43,8 @@ void MenuItemValue(VexilStyle* style, TB::Rect rect, const char* label, i32& val
                    ButtonDrawFunction draw);
 bool TextInput(VexilStyle* style, u32 id, TB::Rect rect, char* buffer, i32 bufferSize, u32 inputFlags,
                u32 buttonFlags, TextInputDrawFunction draw);
-// alignment: 1 centred, 2 right (rect not inset), anything else left in the text inset.
+// alignment: 1 centred, 2 right (rect not inset), anything else left in the
+// text inset. length bytes of text; 0 draws nothing.
 void TextUnformatted(VexilStyle* style, TB::Rect rect, i32 alignment, TextDrawFunction draw, const char* text,
                      i32 length);
 // Formatted text (at most 1023 bytes); the user's texts must never be the format.

@@ -46,11 +46,11 @@ std::vector<std::string> EditorFixture::ParameterCalls() {
 f32 EditorFixture::BypassX() const {
   // The running x of the top bar after the four buttons.
   const f32 u = Unit(), spacing = Size(VexilStyleSize::CvnTopSectionSpacingX);
-  const f32 x = Size(VexilStyleSize::CvnTopSectionTitleWidth) + (8.0f + 16.5f + 13.0f + 11.0f) * u + 4.0f * spacing;
+  const f32 x = Pad() + Size(VexilStyleSize::CvnTopSectionTitleWidth) + (8.0f + 16.5f + 13.0f + 11.0f) * u + 4.0f * spacing;
   return x + Size(VexilStyleSize::CvnTopSectionBypassX) + Size(VexilStyleSize::OnOffWidth) / 2.0f;
 }
 
-std::ostream& operator<<(std::ostream& os, const Vexil::Colour& c) {
+std::ostream& Vexil::operator<<(std::ostream& os, const Vexil::Colour& c) {
   char text[16];
   snprintf(text, sizeof text, "%02X%02X%02X%02X", c.r, c.g, c.b, c.a);
   return os << text;

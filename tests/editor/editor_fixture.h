@@ -6,10 +6,14 @@
 #include <GL/osmesa.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/corvane.h"
+#include "editor/editor_frame.h"
 #include "editor/editor_state.h"
 #include "platform/platform.h"
 #include "tests/editor/fake_clipboard.h"
@@ -25,6 +29,7 @@ struct EditorFixture : ::testing::Test {
   std::vector<unsigned char> pixels;  // the off-screen frame, bottom row first
   i32 pixelWidth = 0, pixelHeight = 0;
   bool open = false;
+  std::string prefsRoot;  // this test's preferences folder
 
   // Platform key codes of the 20 key-map slots.
   static i32 KeyCode(i32 slot) { return 300 + slot; }
@@ -34,6 +39,12 @@ struct EditorFixture : ::testing::Test {
   void SetUp() override {
     FakeHost::Reset();
     FakeClipboard::Reset();
+    // A preferences folder of this test's own: no configuration file written
+    // by an earlier test is read.
+    static int testNumber = 0;
+    prefsRoot = FakePrefs::TemporaryRoot() + "editor-" + std::to_string(++testNumber) + "/";
+    std::filesystem::create_directories(prefsRoot);
+    FakePrefs::SetRoot(prefsRoot);
     plugin = PluginCallback_Create();
     ASSERT_NE(plugin, nullptr);
     platform = &plugin->platform;
@@ -57,6 +68,7 @@ struct EditorFixture : ::testing::Test {
       PluginCallback_Destroy(plugin);
     }
     if (mesa) OSMesaDestroyContext(mesa);
+    FakePrefs::SetRoot("");
   }
 
   // An off-screen drawing context of the window's size, made current.
@@ -81,19 +93,48 @@ struct EditorFixture : ::testing::Test {
     open = false;
   }
 
+  // While set, Frame() and the input helpers run this in place of the editor
+  // (ControlFrame below): for testing one control with the same helpers.
+  std::function<void()> controlBody;
+
   // Draws n frames, kFrameMs apart; per-frame input is consumed after each.
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) {
+      if (controlBody) {
+        ControlFrame(controlBody);
+        continue;
+      }
       platform->frameTimeMs += kFrameMs;
       platform->deltaTime = kFrameMs / 1000.0f;
       PlatformCallback_RenderFrame(platform);
       glFinish();
-      for (i32& k : platform->keysPressed) k = 0;
-      for (i32& c : platform->typedChars) c = 0;
-      platform->doubleClick = 0;
-      platform->mouseWheel = 0;
+      ConsumeFrameInput();
     }
   }
+  // One frame of the GUI context with body in place of the editor's window,
+  // the input taken as the frame entry takes it: for testing one control.
+  // The editor must have drawn a frame first (the set-up).
+  template <class Body>
+  void ControlFrame(Body&& body) {
+    VexilContext* ctx = &instance->gui;
+    platform->frameTimeMs += kFrameMs;
+    CopyPlatformInput(platform, &ctx->io);
+    ctx->nowMs += kFrameMs;
+    Vexil::Begin(ctx);
+    Vexil::BeginWindow(ctx, TB::Rect{0, 0, (f32)platform->width, (f32)platform->height}, "ControlWnd", 0);
+    body();
+    Vexil::EndWindow(ctx);
+    Vexil::End(ctx);
+    glFinish();
+    ConsumeFrameInput();
+  }
+  void ConsumeFrameInput() {
+    for (i32& k : platform->keysPressed) k = 0;
+    for (i32& c : platform->typedChars) c = 0;
+    platform->doubleClick = 0;
+    platform->mouseWheel = 0;
+  }
+
   // Lets time pass without a frame.
   void Wait(i64 ms) { platform->frameTimeMs += ms; }
 
@@ -161,21 +202,23 @@ struct EditorFixture : ::testing::Test {
   // The host's parameter calls, in order: "begin 2", "change 2 0.0667", "end 2".
   static std::vector<std::string> ParameterCalls();
 
-  // The top-bar row height and the geometry of the bar's items.
+  // The top-bar row height and the geometry of the bar's items, in editor
+  // pixels (the bar's content starts at its padding).
   f32 Unit() const { return instance->style.unit; }
   f32 Size(u32 slot) const { return instance->style.sizes[slot]; }
   f32 RowHeight() const { return 0.8333334f * Unit() + instance->fontMontserrat.size; }
-  f32 Row1() const { return Size(VexilStyleSize::CvnTopSectionTopPad); }
+  f32 Pad() const { return Size(VexilStyleSize::Padding); }
+  f32 Row1() const { return Pad() + Size(VexilStyleSize::CvnTopSectionTopPad); }
   f32 Row2() const { return Row1() + RowHeight() + Size(VexilStyleSize::CvnTopSectionRowPad); }
   // Centre of the MIDI channel field and of the bypass switch.
-  f32 MidiFieldX() const { return Size(VexilStyleSize::CvnTopSectionMidiEditX) + 2.0f * Unit(); }
+  f32 MidiFieldX() const { return Pad() + Size(VexilStyleSize::CvnTopSectionMidiEditX) + 2.0f * Unit(); }
   f32 MidiFieldY() const { return Row2() + RowHeight() / 2.0f; }
   f32 BypassX() const;
   f32 BypassY() const { return Row1() + RowHeight() / 2.0f; }
 };
 
-// Colours compare by their bytes.
-inline bool operator==(const Vexil::Colour& a, const Vexil::Colour& b) {
-  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-std::ostream& operator<<(std::ostream& os, const Vexil::Colour& c);
+namespace Vexil {
+// Colours compare by their bytes and print as RRGGBBAA.
+inline bool operator==(const Colour& a, const Colour& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+std::ostream& operator<<(std::ostream& os, const Colour& c);
+}  // namespace Vexil
