@@ -33,6 +33,13 @@ void CFCheck(CFTypeRef cf, const char* function) {
 
 pthread_mutex_t constantStringsLock = PTHREAD_MUTEX_INITIALIZER;
 
+// CoreFoundation needs no autorelease pool; Foundation's objects behind it
+// may autorelease, on threads that have none: each call brings its own.
+struct CFStandInPool {
+  NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+  ~CFStandInPool() { [pool release]; }
+};
+
 }  // namespace
 
 const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0};
@@ -56,6 +63,7 @@ extern "C" CFIndex CFGetRetainCount(CFTypeRef cf) {
 }
 
 extern "C" CFTypeID CFGetTypeID(CFTypeRef cf) {
+  CFStandInPool pool;
   CFCheck(cf, "CFGetTypeID");
   id object = CFObject(cf);
   if ([object isKindOfClass:[NSString class]]) return CFStandInTypeString;
@@ -68,6 +76,7 @@ extern "C" CFTypeID CFGetTypeID(CFTypeRef cf) {
 }
 
 extern "C" Boolean CFEqual(CFTypeRef a, CFTypeRef b) {
+  CFStandInPool pool;
   CFCheck(a, "CFEqual");
   CFCheck(b, "CFEqual");
   return [CFObject(a) isEqual:CFObject(b)] ? 1 : 0;
@@ -92,11 +101,13 @@ extern "C" CFStringRef __CFStringMakeConstantString(const char* text) {
 }
 
 extern "C" CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* text, CFStringEncoding encoding) {
+  CFStandInPool pool;
   if (!text || encoding != kCFStringEncodingUTF8) return nullptr;
   return (CFStringRef)[[NSString alloc] initWithUTF8String:text];
 }
 
 extern "C" Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding encoding) {
+  CFStandInPool pool;
   CFCheck(string, "CFStringGetCString");
   if (!buffer || bufferSize <= 0 || encoding != kCFStringEncodingUTF8) return 0;
   const char* text = [(NSString*)CFObject(string) UTF8String];
@@ -132,17 +143,20 @@ extern "C" CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef, CFIn
 }
 
 extern "C" CFMutableDictionaryRef CFDictionaryCreateMutableCopy(CFAllocatorRef, CFIndex, CFDictionaryRef dictionary) {
+  CFStandInPool pool;
   CFCheck(dictionary, "CFDictionaryCreateMutableCopy");
   return (CFMutableDictionaryRef)[(NSDictionary*)CFObject(dictionary) mutableCopy];
 }
 
 extern "C" const void* CFDictionaryGetValue(CFDictionaryRef dictionary, const void* key) {
+  CFStandInPool pool;
   CFCheck(dictionary, "CFDictionaryGetValue");
   if (!key) return nullptr;
   return (const void*)[(NSDictionary*)CFObject(dictionary) objectForKey:CFObject(key)];
 }
 
 extern "C" void CFDictionarySetValue(CFMutableDictionaryRef dictionary, const void* key, const void* value) {
+  CFStandInPool pool;
   CFCheck(dictionary, "CFDictionarySetValue");
   CFCheck(key, "CFDictionarySetValue");
   CFCheck(value, "CFDictionarySetValue");
@@ -150,6 +164,7 @@ extern "C" void CFDictionarySetValue(CFMutableDictionaryRef dictionary, const vo
 }
 
 extern "C" void CFDictionaryRemoveValue(CFMutableDictionaryRef dictionary, const void* key) {
+  CFStandInPool pool;
   CFCheck(dictionary, "CFDictionaryRemoveValue");
   if (key) [(NSMutableDictionary*)CFObject(dictionary) removeObjectForKey:CFObject(key)];
 }
@@ -205,6 +220,7 @@ extern "C" Boolean CFNumberGetValue(CFNumberRef number, CFNumberType type, void*
 }
 
 extern "C" CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle) {
+  CFStandInPool pool;
   CFCheck(url, "CFURLCopyFileSystemPath");
   NSString* path = [(NSURL*)CFObject(url) path];
   return path ? (CFStringRef)[path copy] : nullptr;

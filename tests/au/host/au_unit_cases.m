@@ -718,6 +718,47 @@ done:
   AudioComponentInstanceDispose(b);
 }
 
+typedef struct {
+  AudioUnit unit;
+  CFPropertyListRef state;
+  OSStatus status;
+} RestoreJob;
+
+static void* RestoreOnWorker(void* argument) {
+  RestoreJob* job = (RestoreJob*)argument;
+  job->status = RestoreClassInfo(job->unit, job->state);
+  return NULL;
+}
+
+// A state restored on a host's worker thread: the parameter events come from
+// the main thread, each parameter once.
+static void CaseStateOnWorkerThread(void) {
+  AudioUnit a = OpenUnit();
+  AudioUnit b = OpenUnit();
+  CFDictionaryRef info = a ? CopyClassInfo(a) : NULL;
+  CHECK(a && b && info);
+  if (a && b && info) {
+    StandInAUEventsClear();
+    RestoreJob job = {b, info, -1};
+    pthread_t worker;
+    pthread_create(&worker, NULL, RestoreOnWorker, &job);
+    pthread_join(worker, NULL);
+    CHECK_EQ(job.status, noErr);
+    CHECK_EQ(StandInAUEventsCopy(NULL, 0), 0);
+    for (int i = 0; i < 100 && StandInAUEventsCopy(NULL, 0) < 23; i++) PumpMainRunLoop(0.02);
+    StandInAUEventRecord events[32];
+    UInt32 n = EventsOf(events, 32);
+    CHECK_EQ(n, 23);
+    for (UInt32 i = 0; i < n; i++) {
+      CHECK(events[i].onMainThread);
+      CHECK_EQ(events[i].event.mArgument.mParameter.mParameterID, i);
+    }
+  }
+  if (info) CFRelease(info);
+  if (a) AudioComponentInstanceDispose(a);
+  if (b) AudioComponentInstanceDispose(b);
+}
+
 // What a preset from elsewhere may hold. Refused input leaves the unit as it
 // was; a blob that is not ours is taken with success (the editor shows the error).
 static void CaseHostileState(void) {
@@ -855,6 +896,7 @@ static const HostCase cases[] = {
     {"initialize", CaseInitialize},
     {"keyswitch event", CaseKeyswitchEvent},
     {"state round trip", CaseStateRoundTrip},
+    {"state on a worker thread", CaseStateOnWorkerThread},
     {"hostile state", CaseHostileState},
     {"open/close cycles", CaseOpenCloseCycles},
 };
