@@ -9,6 +9,7 @@ struct FakeHostState {
   std::vector<FakeHost::Call> calls;
   bool sendResult = true;
   i32 sizeWindowResult = 1;
+  bool sizeWindowApplies = true;
   std::string vendor = "FakeVendor";
   std::string product = "FakeHost";
   i32 version = 2400;
@@ -37,6 +38,7 @@ void Reset() {
   State().calls.clear();
   State().sendResult = true;
   State().sizeWindowResult = 1;
+  State().sizeWindowApplies = true;
   State().vendor = "FakeVendor";
   State().product = "FakeHost";
   State().version = 2400;
@@ -79,6 +81,11 @@ void SetParameterChangedHook(std::function<void(Plugin*, i32, f32)> hook) {
   State().parameterChangedHook = std::move(hook);
 }
 
+void SetSizeWindowApplies(bool applies) {
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().sizeWindowApplies = applies;
+}
+
 void SetHostAnswers(const std::string& vendor, const std::string& product, i32 version) {
   std::lock_guard<std::mutex> guard(State().lock);
   State().vendor = vendor;
@@ -98,7 +105,12 @@ extern "C" bool Plugin_SendMidiMessages(Plugin* plugin, const MidiMessage* messa
 
 extern "C" i32 Plugin_SizeWindow(Plugin* plugin, i32 width, i32 height) {
   Record(CallKind::SizeWindow, plugin, 0, 0, width, height);
-  if (plugin) {
+  bool applies;
+  {
+    std::lock_guard<std::mutex> guard(State().lock);
+    applies = State().sizeWindowApplies;
+  }
+  if (plugin && applies) {
     plugin->platform.width = width;
     plugin->platform.height = height;
   }

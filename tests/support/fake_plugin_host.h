@@ -42,6 +42,8 @@ std::vector<MidiMessage> SentMidi();
 // Answers the fake gives (defaults: true, 1, "FakeVendor", "FakeHost", 2400).
 void SetSendResult(bool result);
 void SetSizeWindowResult(i32 result);
+// false: a size request leaves the window (the Platform size) as it is.
+void SetSizeWindowApplies(bool applies);
 void SetHostAnswers(const std::string& vendor, const std::string& product, i32 version);
 // Run inside each Plugin_ParameterChanged after it is recorded, as a host
 // that reacts to the report (asks for the state, reads a parameter); Reset
