@@ -66,12 +66,17 @@
 #include "editor/editor_state.cpp"
 #include "editor/fonts.cpp"
 #include "editor/gestures.cpp"
+#include "editor/keyswitch_macro.cpp"
+#include "editor/load_preset_menu.cpp"
 #include "editor/note_slider.cpp"
+#include "editor/options_menu.cpp"
+#include "editor/popups.cpp"
 #include "editor/preset_dialogs.cpp"
 #include "editor/preset_files.cpp"
 #include "editor/themes.cpp"
 #include "editor/tooltips.cpp"
 #include "editor/top_bar.cpp"
+#include "editor/user_scales.cpp"
 
 // The renderer backend: Direct3D 9 on Windows, OpenGL on macOS. Their system
 // headers bring in windows.h on Windows, whose macros (DrawText, GetCharWidth)

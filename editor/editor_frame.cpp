@@ -10,6 +10,7 @@
 #include "editor/editor_state.h"
 #include "editor/fonts.h"
 #include "editor/gestures.h"
+#include "editor/preset_dialogs.h"
 #include "editor/themes.h"
 #include "platform/platform.h"
 #include "vexil/vexil_popup.h"
@@ -116,6 +117,10 @@ extern "C" void PlatformCallback_RenderFrame(Platform* platform) {
   if (ctx->focusedTextInput != 0) platform->guiWantsKeyboard = 1;
   platform->redrawAtSecs = ctx->redrawAtSeconds;
   platform->redrawAtMs = ToPlatformClock(ctx->redrawAtMs, ctx->nowMs, platform->frameTimeMs);
+
+  // Last, with the frame ended: a file dialog asked for in it. The host may
+  // close the editor or the plug-in inside it, so nothing follows.
+  RunRequestedPresetDialog(instance);
 }
 
 extern "C" void PlatformCallback_WindowResized(Platform* platform) {
@@ -138,6 +143,7 @@ extern "C" i32 PlatformCallback_MessageProc(Platform* platform, i32 message) {
     // Nothing the user held stays held: edits end, the keyboard's note stops,
     // the text focus goes.
     GesturesEndAll(instance);
+    PresetDialogWindowClosing(instance);
     Vexil::ClosePopupToLevel(&instance->gui, 0);
     WriteConfigFile(instance);  // writes nothing without a preferences folder
     instance->gui.renderer.Shutdown();

@@ -3,6 +3,7 @@
 #include "core/corvane.h"
 #include "editor/draw_callbacks.h"
 #include "editor/editor_state.h"
+#include "editor/popups.h"
 
 void PushFont(Corvane* instance, Vexil::UserFont* font) { instance->gui.renderer.fontStack.Push(font); }
 
@@ -59,9 +60,7 @@ void DrawGUI(Corvane* instance) {
   // picker) and the bottom band ("BotWnd": the on-screen keyboard) go here,
   // in this order, each beginning and ending its own window.
 
-  // Then the popups of the frame's end: licence ("3rdPop") and About
-  // ("aboutpop") from state->licenceRequest and state->aboutRequest, and the
-  // error popup ("err") from errorFlag and errorText.
+  DrawFramePopups(instance, state->licenceRequest, state->aboutRequest);
 
   Vexil::End(ctx);
   PopFont(instance);

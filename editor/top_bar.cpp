@@ -7,8 +7,12 @@
 #include "editor/draw_callbacks.h"
 #include "editor/editor_gui.h"
 #include "editor/gestures.h"
+#include "editor/load_preset_menu.h"
 #include "editor/note_slider.h"
+#include "editor/options_menu.h"
+#include "editor/preset_dialogs.h"
 #include "editor/tooltips.h"
+#include "editor/user_scales.h"
 #include "vexil/vexil_window.h"
 
 namespace {
@@ -81,13 +85,13 @@ void DrawTopBar(Corvane* instance) {
   }
 
   // 2-4: the menu buttons. Their menus are built inside the popups.
-  MenuButton(instance, TB::Rect{x, row1, 8.0f * u, H}, "Menu", "Menu", "Options and controls for Corvane.", nullptr);
+  MenuButton(instance, TB::Rect{x, row1, 8.0f * u, H}, "Menu", "Menu", "Options and controls for Corvane.", DrawOptionsMenu);
   x += 8.0f * u + spacing;
   MenuButton(instance, TB::Rect{x, row1, 16.5f * u, H}, "edit", "Edit User Scales",
-             "Edit the custom scales, which are accessible from all scale sliders.", nullptr);
+             "Edit the custom scales, which are accessible from all scale sliders.", DrawUserScalesMenu);
   x += 16.5f * u + spacing;
   MenuButton(instance, TB::Rect{x, row1, 13.0f * u, H}, "load", "Load Preset", "Loads the whole plugin from a file.",
-             nullptr);
+             DrawLoadPresetMenu);
   x += 13.0f * u + spacing;
 
   // 5: Save Preset.
@@ -99,7 +103,7 @@ void DrawTopBar(Corvane* instance) {
     const bool pressed = Vexil::ButtonBehavior(ctx, r, id, kButtonFlags);
     CvnDraw::TopSectionButton(style, id, r, "Save Preset", false);
     PopFont(instance);
-    (void)pressed;  // the save dialog runs from here
+    if (pressed) RequestPresetDialog(instance, PresetDialog_Save);  // runs once the frame has ended
     Tooltip(instance, id, "Saves the whole plugin as a .corvane file.");
     x += 11.0f * u + spacing;
   }

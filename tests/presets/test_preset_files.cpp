@@ -178,7 +178,9 @@ TEST_F(PresetFiles, SaveFailuresAreReportedAndKeepTheExistingPreset) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(system(("rm -rf '" + dir + "'*").c_str()), 0);
     WriteFileBytes(dir + "p.corvane", old);
-    if (!c.prepare.empty()) ASSERT_EQ(system(("cd '" + dir + "' && " + c.prepare).c_str()), 0);
+    if (!c.prepare.empty()) {
+      ASSERT_EQ(system(("cd '" + dir + "' && " + c.prepare).c_str()), 0);
+    }
     cv->errorFlag = false;
     SaveThroughDialog(c.target);
     EXPECT_TRUE(cv->errorFlag);
