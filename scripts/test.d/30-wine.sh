@@ -30,6 +30,7 @@ run() {
 }
 run "$WIN32_BUILD/win_services_test.exe"
 run "$WIN32_BUILD/d3d9_backend_test.exe"
+run "$WIN32_BUILD/win_clipboard_test.exe"
 run "$WIN32_BUILD/vst2_test_host.exe" "$WIN32_BUILD/Corvane32.dll"
 
 # Only system DLLs may be imported; the DLL draws with Direct3D 9, not OpenGL.
