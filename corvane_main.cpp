@@ -60,12 +60,16 @@
 #include "vexil/vexil_window_order.cpp"
 
 // Plug-in editor.
+#include "editor/channel_panel.cpp"
+#include "editor/chord_identify.cpp"
+#include "editor/chord_picker.cpp"
 #include "editor/draw_callbacks.cpp"
 #include "editor/editor_frame.cpp"
 #include "editor/editor_gui.cpp"
 #include "editor/editor_state.cpp"
 #include "editor/fonts.cpp"
 #include "editor/gestures.cpp"
+#include "editor/keyboard.cpp"
 #include "editor/keyswitch_macro.cpp"
 #include "editor/load_preset_menu.cpp"
 #include "editor/note_slider.cpp"

@@ -1,8 +1,10 @@
 #include "editor/editor_gui.h"
 
 #include "core/corvane.h"
+#include "editor/chord_picker.h"
 #include "editor/draw_callbacks.h"
 #include "editor/editor_state.h"
+#include "editor/keyboard.h"
 #include "editor/popups.h"
 
 void PushFont(Corvane* instance, Vexil::UserFont* font) { instance->gui.renderer.fontStack.Push(font); }
@@ -56,9 +58,10 @@ void DrawGUI(Corvane* instance) {
   DrawTopBar(instance);
   Vexil::EndWindow(ctx);
 
-  // The middle band ("MidWnd": the four harmony channel panels and the chord
-  // picker) and the bottom band ("BotWnd": the on-screen keyboard) go here,
-  // in this order, each beginning and ending its own window.
+  // The middle band: the four harmony channel panels and the chord picker;
+  // then the bottom band with the on-screen keyboard.
+  DoMiddleBand(instance);
+  DoKeyboardBand(instance);
 
   DrawFramePopups(instance, state->licenceRequest, state->aboutRequest);
 

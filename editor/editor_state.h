@@ -18,6 +18,8 @@ struct EditorState {
   // end of the same frame.
   bool licenceRequest;
   bool aboutRequest;
+  // The on-screen key that was last the active item (its ID), 0 none.
+  u32 keyboardClickedId;
 };
 
 // The instance's editor record, made (and the teardown hook installed) on

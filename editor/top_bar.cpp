@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "core/corvane.h"
+#include "editor/chord_identify.h"
 #include "editor/draw_callbacks.h"
 #include "editor/editor_gui.h"
 #include "editor/gestures.h"
@@ -148,6 +149,7 @@ void DrawTopBar(Corvane* instance) {
       buffer->StrokeRect(r, 0.0f);
     }
     // Chord identification runs here: it may set lastChordText and lastChordTime.
+    ChordIdentifyStep(instance);
     ctx->renderer.colour = LastChordColour(instance);
     instance->lastChordText[sizeof(instance->lastChordText) - 1] = 0;
     const i32 length = (i32)strlen(instance->lastChordText);
