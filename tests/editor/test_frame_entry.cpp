@@ -9,6 +9,7 @@
 #include "editor/editor_frame.h"
 #include "editor/gestures.h"
 #include "tests/editor/editor_fixture.h"
+#include "vexil/vexil_draw_list.h"
 
 namespace {
 
@@ -174,6 +175,9 @@ TEST_F(FrameEntry, CloseRestoresTheChosenSizeWritesTheConfigurationAndReleasesTh
   instance->prefsPath.Set(folder.c_str());
   Open();
   Frame();
+  ASSERT_NE(instance->gui.renderer.backend, nullptr);
+  const GLuint texture = (GLuint)instance->gui.renderer.backend->fontTexture;
+  ASSERT_TRUE(glIsTexture(texture));
   instance->guiSize = 5;
   instance->guiTheme = 2;
   instance->tooltipTimer.tooltipsOn = false;
@@ -184,7 +188,8 @@ TEST_F(FrameEntry, CloseRestoresTheChosenSizeWritesTheConfigurationAndReleasesTh
   EXPECT_EQ(platform->height, configGuiSizes[5][1]);
   EXPECT_EQ(ReadFile(folder + "CorvaneConfig.ini"), "[CorvaneConfig]\nGUISize=5\nGUITheme=2\nTooltipsOn=0\n");
   EXPECT_FALSE(instance->gui.renderer.initialised);
-  EXPECT_EQ(instance->gui.renderer.backend, nullptr) << "the backend and its font texture are gone";
+  EXPECT_EQ(instance->gui.renderer.backend, nullptr) << "the backend is gone";
+  EXPECT_FALSE(glIsTexture(texture)) << "and its font texture";
 }
 
 TEST_F(FrameEntry, NoPreferencesFolderNoConfigurationFile) {
