@@ -53,7 +53,8 @@ void AdvanceClock(EditorState* state, VexilContext* ctx, i64 platformMs) {
 
 // A time on the context's clock as a time on the platform's, saturated.
 i64 ToPlatformClock(i64 contextMs, i64 nowMs, i64 platformMs) {
-  if (contextMs == 0) return 0;
+  // 0 is none; the largest time (a timer at rest) never comes: none either.
+  if (contextMs == 0 || contextMs == INT64_MAX) return 0;
   i64 ahead = 0, result = 0;
   if (__builtin_sub_overflow(contextMs, nowMs, &ahead)) ahead = contextMs > nowMs ? INT64_MAX : INT64_MIN;
   if (__builtin_add_overflow(platformMs, ahead, &result)) result = ahead > 0 ? INT64_MAX : 1;

@@ -1,6 +1,7 @@
 #include "editor/gestures.h"
 
 #include "core/corvane.h"
+#include "core/state.h"
 #include "editor/editor_state.h"
 #include "vexil/vexil_text_input.h"
 
@@ -37,9 +38,19 @@ bool GestureIsOpen(Corvane* instance, i32 index) {
 void GestureReportChange(Corvane* instance, i32 index, f32 value, bool apply) {
   if (!instance || !ValidIndex(index)) return;
   Parameter* p = &instance->params[index];
-  SetParamValue(p, value);
-  Plugin_ParameterChanged(instance->plugin, index, p->normalised);
-  if (apply) OnParamChange(instance, p);
+  f32 normalised;
+  {
+    // The host may read or load the state on another thread meanwhile; the
+    // lock is not held across the host call.
+    InstanceStateLock lock(instance);
+    SetParamValue(p, value);
+    normalised = p->normalised;
+  }
+  Plugin_ParameterChanged(instance->plugin, index, normalised);
+  if (apply) {
+    InstanceStateLock lock(instance);
+    OnParamChange(instance, p);
+  }
 }
 
 void GestureTrackItem(Corvane* instance, u32 id, i32 index, bool changed, f32 value, bool apply) {

@@ -267,9 +267,11 @@ TEST_F(FrameEntry, RedrawTimesAreHandedBackOnThePlatformClock) {
   Frame();
   platform->frameTimeMs -= 60000;  // the context's clock is now a minute ahead of the platform's
   PlatformCallback_RenderFrame(platform);
-  // Hover the bypass switch still for one frame: its tooltip is due 300 ms later.
+  // Hover the bypass switch: while the mouse moves the tooltip is due never,
+  // which is no redraw time; kept still for a frame, it is due 300 ms later.
   MouseAt(BypassX(), BypassY());
   Frame(2);
+  EXPECT_EQ(platform->redrawAtMs, 0);
   platform->redrawAtMs = 0;
   Frame();
   ASSERT_NE(platform->redrawAtMs, 0);
