@@ -13,7 +13,7 @@
 #include "editor/file_dialogs.h"
 
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libobjc.so\nleak:libgnustep-base.so\nleak:libgnustep-gui.so\nleak:libX11.so\n";
+  return "leak:libobjc.so\nleak:libgnustep-base.so\nleak:libgnustep-gui.so\nleak:libX11.so\nleak:libfontconfig.so\n";
 }
 
 // What the user does in the panel once it is up.
