@@ -4,6 +4,7 @@
 
 #include "base/ut_sprintf.h"
 #include "core/corvane.h"
+#include "core/relaxed.h"
 
 void BuildChordPresets(Corvane* instance) {
   Array<ChordPreset>& presets = instance->chordPresets;
@@ -78,12 +79,15 @@ i32 CustomChordPresetIndex(Corvane* instance, i32 i) {
 }
 
 void LoadChordPresetIntoChannel(HarmonyChannel* channel, const ChordPreset* preset) {
-  memset(channel->intervals, 0, sizeof(channel->intervals));
+  // The engine reads the flags on another thread while the editor loads a
+  // preset: each flag is written whole, and set only once its final value is known.
+  bool flags[IntervalCount] = {};
   for (i32 interval : preset->intervals) {
     // Custom presets come from saved state: keep wild values out of the flags.
     if (interval < -UnisonInterval || interval > UnisonInterval) continue;
-    channel->intervals[UnisonInterval + interval] = true;
+    flags[UnisonInterval + interval] = true;
   }
+  for (i32 i = 0; i < IntervalCount; i++) StoreRelaxed(channel->intervals[i], flags[i]);
 }
 
 void SaveChannelIntoChordPreset(ChordPreset* preset, const HarmonyChannel* channel) {

@@ -159,7 +159,10 @@ void Heading(Panel& p) {
     TB::Rect rect = {x3 + 1.25f * u, 3.0f * H / 4.0f - r / 2.0f, (S - 1.25f * u) - (x3 + 1.25f * u), r};
     // The field keeps its text in the channel, which a load rewrites: under
     // the lock. The new note goes to the channel through its parameter.
+    // A note the core let through unclamped is shown, and kept, as the nearest MIDI note.
     f32 note = p.view.keyswitchNote;
+    if (!(note >= 0.0f)) note = 0.0f;
+    if (note > 127.0f) note = 127.0f;
     bool changed;
     {
       InstanceStateLock lock(p.cv);
@@ -191,6 +194,9 @@ TB::Rect Knob(Panel& p, const char* key, TB::Rect rect, f32 current, f32 range, 
   VexilContext* ctx = p.ctx;
   const u32 id = Vexil::GetID(ctx, key);
   Vexil::RegisterAndConvertRect(ctx, &rect);
+  // A value outside the range (or not a number) would read as a change every frame.
+  if (!(current >= 0.0f)) current = 0.0f;
+  if (current > range) current = range;
   f32 t = current / range;
   const bool changed = Vexil::SliderBehavior(ctx, rect, id, t, 0.0f, KnobSensitivity, KnobFlags);
   // The begin goes out before a Command-click's reset is reported.

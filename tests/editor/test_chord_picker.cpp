@@ -185,4 +185,17 @@ TEST_F(ChordPicker, ARightClickOnAPopupOverTheListDoesNotOpenTheListsMenu) {
   EXPECT_EQ(Popup(0)->id, scaleMenu);
 }
 
+TEST_F(ChordPicker, WithFewerPresetsThanTheCustomOnesThereAreNoPresetMenus) {
+  Array<ChordPreset>& presets = instance->chordPresets;
+  for (i32 i = 2; i < presets.size; i++) presets[i].intervals.Free();
+  presets.Resize(2);
+  RightClickAt(Row(0));
+  ASSERT_NE(Popup(0), nullptr);
+  HoverAt(MenuRow(0, Size(VexilStyleSize::ButtonH)));
+  ASSERT_NE(Popup(1), nullptr) << "the Presets submenu opens, empty";
+  HoverAt(MenuRow(1, 0));
+  EXPECT_EQ(Popup(2), nullptr);
+  EXPECT_EQ(Offsets(), (std::vector<i32>{0, 3, 7}));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // The on-screen keyboard in the editor: what a press plays through the
 // engine, what the keys show, and the octave buttons.
+#include <math.h>
+
 #include <string>
 #include <vector>
 
@@ -154,6 +156,40 @@ TEST_F(KeyboardBand, TheLastChordBoxNamesWhatTheKeyboardPlaysAfterTheWait) {
   Release();
   Frame(8);
   EXPECT_STREQ(instance->lastChordText, "C Min\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyboardBand, WildKeyswitchNotesAndOctavesMarkAndPlayNothingOutsideTheKeys) {
+  const f32 wild[] = {NAN, 1e9f, -5.0f, 128.0f};
+  for (i32 c = 0; c < 4; c++) {
+    instance->channels[c].keyswitchNote = wild[c];
+    instance->channels[c].keyswitchOn = true;
+  }
+  FakeHost::Reset();
+  for (i32 octave : {-3, 99, -2147483647 - 1}) {
+    instance->keyboardOctave = octave;
+    Frame(2);
+    glFinish();
+    EXPECT_EQ(instance->keyboardOctave, octave < 0 ? 0 : 4);
+    for (i32 i = 0; i < 4; i++)
+      EXPECT_NE(PixelAt(Plain(i)), Slot(VexilStyleColour::KeyboardWhiteNoteKeyswitch)) << octave << " key " << i;
+  }
+  EXPECT_TRUE(ParameterCalls().empty()) << "nothing was changed for the host";
+  // The highest octave ends at the G of note 127; a press there plays it.
+  instance->keyboardOctave = 4;
+  Frame();
+  MouseAt(White(46));
+  Frame();
+  Press();
+  Frame(2);
+  Release();
+  Frame(2);
+  std::vector<std::string> midi = HostMidi();
+  ASSERT_FALSE(midi.empty());
+  EXPECT_EQ(midi.front(), "90 7F");
 }
 
 }  // namespace
