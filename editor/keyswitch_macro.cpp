@@ -6,6 +6,7 @@
 #include "core/corvane.h"
 #include "core/note_text.h"
 #include "editor/draw_callbacks.h"
+#include "editor/gestures.h"
 #include "editor/note_slider.h"
 #include "vexil/vexil_widgets.h"
 #include "vexil/vexil_window.h"
@@ -34,10 +35,9 @@ void ApplyKeyswitchMacro(Corvane* cv) {
     if (note > MidiNoteCount - 1) return;
     HarmonyChannel& channel = cv->channels[n];
     channel.keyswitchNote = (f32)note;
-    const i32 index = ChannelParamIndex(n, ChannelParam_KeyswitchNote);
-    Parameter* parameter = &cv->params[index];
-    SetParamValue(parameter, (f32)note);
-    Plugin_ParameterChanged(cv->plugin, index, parameter->normalised);
+    // The parameter through its mapping, the host told; the channel is set
+    // here, so OnParamChange is not needed.
+    GestureReportChange(cv, ChannelParamIndex(n, ChannelParam_KeyswitchNote), (f32)note, false);
     NoteText(channel.keyswitchText, (i32)sizeof channel.keyswitchText, note);
     previous = note;
   }

@@ -175,6 +175,7 @@ TEST_F(OptionsMenu, MacroSubmenuKeepsOpenForWhiteKeysAndClosesOnConfirm) {
   OpenTopMenu(0, "Menu");
   HoverOpen("Menu", Macro, "Set All Keyswitches Macro");
   VexilWindow* macro = OpenPopup("Set All Keyswitches Macro");
+  ASSERT_TRUE(SavePng(::testing::TempDir() + "corvane_macro.png"));
   const f32 s = 0.6f * Unit() + ButtonH();
   const f32 x = macro->contentRect.x + 10 * Unit();
   ClickAt(x, macro->contentRect.y + 2 * s + ButtonH() / 2);

@@ -109,6 +109,7 @@ TEST_F(PresetMenu, FactoryPresetsFromTheSubmenu) {
   FakeHost::Reset();
   OpenTopMenu(2, "Load Preset");
   HoverOpen("Load Preset", 1, "Load Factory Preset");
+  ASSERT_TRUE(SavePng(::testing::TempDir() + "corvane_load_preset.png"));
   ClickEntry("Load Factory Preset", 1);  // "Empty"
   for (const HarmonyChannel& channel : instance->channels) {
     for (bool flag : channel.intervals) EXPECT_FALSE(flag);

@@ -48,6 +48,7 @@ TEST_F(UserScales, NoteSwitchesReachTheEngineAndKeepTheSubmenuOpen) {
   EXPECT_EQ(Play(61), std::vector<i32>{60}) << "C# is not in the scale: searched down to C";
 
   OpenScale(0, "Scale 1");
+  ASSERT_TRUE(SavePng(::testing::TempDir() + "corvane_user_scales.png"));
   ClickNote("Scale 1", 1);  // "Minor 2nd"
   EXPECT_TRUE(instance->scales[FirstUserScale].notes[1]);
   EXPECT_TRUE(IsOpen("Scale 1"));
