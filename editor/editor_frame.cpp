@@ -99,8 +99,9 @@ extern "C" void PlatformCallback_RenderFrame(Platform* platform) {
   VexilContext* ctx = &instance->gui;
 
   // A platform that draws before telling of the opening gets the set-up too.
-  if (instance->guiNeedsInit || !ctx->renderer.initialised) {
+  if (instance->guiNeedsInit || !state->setUp) {
     instance->guiNeedsInit = false;
+    state->setUp = true;
     SetUpEditor(platform, instance);
   }
 
@@ -148,6 +149,7 @@ extern "C" i32 PlatformCallback_MessageProc(Platform* platform, i32 message) {
     Vexil::ClosePopupToLevel(&instance->gui, 0);
     WriteConfigFile(instance);  // writes nothing without a preferences folder
     instance->gui.renderer.Shutdown();
+    if (EditorState* state = EditorStateOf(instance)) state->setUp = false;
   }
   return 1;
 }

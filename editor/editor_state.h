@@ -9,6 +9,8 @@ struct Corvane;
 
 struct EditorState {
   EditorGestures gestures;
+  // The first frame's set-up ran since the window last closed.
+  bool setUp;
   // The context's clock only moves forward: the platform's frame time is
   // followed by its non-negative steps.
   bool clockStarted;

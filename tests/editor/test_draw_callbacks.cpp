@@ -237,6 +237,47 @@ TEST_F(DrawCallbacks, PopupBackgroundCastsItsShadowUnclippedThenFillsTheWindow) 
   EXPECT_EQ(recs.back().colour, C(VexilStyleColour::DefaultWindowBG));
 }
 
+struct TextInputCase {
+  const char* name;
+  Vexil::TextInputDrawFunction draw;
+  u32 focusedBg, focusedCursor, unfocusedBg, unfocusedText;
+};
+
+TEST_F(DrawCallbacks, TextInputsDrawSelectionAndCaretOnlyWhenTheyHaveWidth) {
+  using namespace VexilStyleColour;
+  const TextInputCase cases[] = {
+      {"DrawTextInput", CvnDraw::DrawTextInput, TextInputFocusedBG, TextInputFocusedCursor, TextInputUnfocusedBG,
+       TextInputUnfocusedText},
+      {"DrawTextInputV2", CvnDraw::DrawTextInputV2, TextInputV2FocusedBG, TextInputV2FocusedCursor,
+       TextInputV2UnfocusedBG, TextInputV2UnfocusedText},
+      {"TopSectionTextInput", CvnDraw::TopSectionTextInput, TopSecTextBoxFocusedBG, TopSecTextBoxFocusedCursor,
+       TopSecTextBoxUnfocusedBG, TopSecTextBoxUnfocusedText},
+  };
+  const TB::Rect r = {10, 10, 100, 20}, textRect = {17, 14, 86, 12};
+  for (const TextInputCase& c : cases) {
+    auto focused = Records([&] { c.draw(style(), 8, r, true, "C3", textRect, {30, 14, 2, 12}, {17, 14, 13, 12}); });
+    ASSERT_EQ(focused.size(), 5u) << c.name << ": background, outline, selection, text, caret";
+    EXPECT_EQ(focused[0].colour, C(c.focusedBg)) << c.name;
+    EXPECT_EQ(focused[3].text, "C3") << c.name;
+    EXPECT_EQ(focused[4].colour, C(c.focusedCursor)) << c.name;
+    auto unfocused = Records([&] { c.draw(style(), 8, r, false, "C3", textRect, {}, {}); });
+    ASSERT_EQ(unfocused.size(), 3u) << c.name << ": background, outline, text";
+    EXPECT_EQ(unfocused[0].colour, C(c.unfocusedBg)) << c.name;
+    EXPECT_EQ(unfocused[2].colour, C(c.unfocusedText)) << c.name;
+  }
+  // Only the channel field's input tints itself while its focus button (ID + 1) is hovered.
+  auto tinted = [&](Vexil::TextInputDrawFunction draw) {
+    return Records([&] {
+      instance->gui.hoveredId = 9;
+      draw(style(), 8, r, false, "", textRect, {}, {});
+    });
+  };
+  auto plain = tinted(CvnDraw::DrawTextInput);
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_EQ(plain[1].colour, C(VexilStyleColour::ChanTitleHotBG));
+  EXPECT_EQ(tinted(CvnDraw::TopSectionTextInput).size(), 2u);
+}
+
 TEST_F(DrawCallbacks, AThemeMenuEntryMarksTheCurrentThemeAndTakesAClick) {
   int current = 1;
   bool pressed = false;
