@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Checks CorvaneVST.so in a real, independently written VST2 host: Debian's
 # Ardour 7, headless (its VST2 scanner, and ardour7-lua with the dummy audio
-# backend). Optional and not part of CI: installing Ardour is large.
+# backend), then Corvane32.dll in LMMS under wine (scripts/check-real-host-lmms.sh).
+# Optional and not part of CI: installing Ardour and LMMS is large.
 #   scripts/check-real-host.sh [path/to/CorvaneVST.so]
+#   CORVANE_REAL_HOSTS="ardour" or "lmms" checks in that host only.
 # Checks: the scan (name, vendor, unique ID, MIDI in and out); instantiation
 # in a session; a note through the plug-in comes back as its chord; the state
 # chunk saved with the session is restored into the plug-in on reload.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
+HOSTS=" ${CORVANE_REAL_HOSTS:-ardour lmms} "
+if [[ "$HOSTS" != *" ardour "* ]]; then
+  [[ "$HOSTS" == *" lmms "* ]] || { echo "check-real-host: no host named in CORVANE_REAL_HOSTS" >&2; exit 1; }
+  exec bash scripts/check-real-host-lmms.sh
+fi
 PLUGIN="${1:-$ROOT/build/default/formats/CorvaneVST.so}"
 [ -f "$PLUGIN" ] || { echo "check-real-host: $PLUGIN missing (build first)" >&2; exit 1; }
 
@@ -158,5 +165,10 @@ run_session "$WORK/second.lua" "reloaded session" \
   '96/60/100 96/63/100 96/67/100 96/72/100 86/60/64 86/63/64 86/67/64 86/72/64' \
   "the restored chunk did not reach the plug-in"
 
-if [ $fail -ne 0 ]; then echo "check-real-host: FAILED"; exit 1; fi
-echo "check-real-host: Ardour $(dpkg-query -W -f '${Version}' ardour) scanned, ran and restored CorvaneVST"
+if [ $fail -ne 0 ]; then
+  echo "check-real-host: FAILED in Ardour"
+else
+  echo "check-real-host: Ardour $(dpkg-query -W -f '${Version}' ardour) scanned, ran and restored CorvaneVST"
+fi
+if [[ "$HOSTS" == *" lmms "* ]]; then bash scripts/check-real-host-lmms.sh || fail=1; fi
+exit $fail

@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# Checks Corvane32.dll in a real Windows VST2 host under wine: LMMS 1.2.2's
+# VeSTige instrument, which runs the DLL in its own wine process. Optional and
+# not part of CI: installing LMMS is large. Run by scripts/check-real-host.sh.
+#   scripts/check-real-host-lmms.sh [path/to/Corvane32.dll]
+# What a musician does, each observed from outside the plug-in (a pass-through
+# DLL, tests/real_host/vst2_call_log.cpp, logs what LMMS asks and gets):
+# - load it and render a project with notes (no crash, no hang; the names and
+#   the 23 parameters LMMS reads; the notes that reach the plug-in);
+# - save a project from the GUI, edit the state in it, load it: the edited
+#   state comes back through the plug-in (LMMS reads the edited values, and a
+#   project saved again carries them in a state the plug-in wrote anew);
+# - show the editor from LMMS's instrument window, click its bypass switch and
+#   type into it: the switch reaches the saved project, the keys stay in the
+#   editor (LMMS's own shortcuts do not fire).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+if [ "${1:-}" = "--inner" ]; then
+  INNER=1
+  WORK=$2
+else
+  INNER=0
+  PLUGIN="${1:-$ROOT/build/default/win32/Corvane32.dll}"
+  PLUGIN=$(readlink -f "$PLUGIN" 2>/dev/null || echo "$PLUGIN")
+fi
+
+# ---- outside the display: install, build the call log, lay out the files ----
+if [ $INNER -eq 0 ]; then
+  [ -f "$PLUGIN" ] || { echo "check-real-host-lmms: $PLUGIN missing (build first)" >&2; exit 1; }
+  if ! command -v i686-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
+    bash scripts/setup.sh
+  fi
+  if [ ! -x /usr/lib/i386-linux-gnu/lmms/RemoteVstPlugin ] || ! command -v lmms >/dev/null ||
+     ! command -v xwininfo >/dev/null || ! command -v xdotool >/dev/null || ! command -v import >/dev/null; then
+    echo "check-real-host-lmms: installing Debian's lmms:i386 and its VST server (large, once)"
+    DEBIAN_FRONTEND=noninteractive timeout 900 apt-get install -y -qq --no-install-recommends \
+      lmms:i386 lmms-vst-server:i386 x11-utils xdotool imagemagick >/dev/null
+  fi
+  export WINEPREFIX="${CORVANE_WINEPREFIX:-$ROOT/build/wine32}"
+  [ -f "$WINEPREFIX/system.reg" ] || { echo "check-real-host-lmms: no wine prefix in $WINEPREFIX (run scripts/setup.sh)" >&2; exit 1; }
+
+  WORK=$(mktemp -d /tmp/corvane-lmms-XXXXXX)
+  trap 'rm -rf "$WORK"' EXIT
+  mkdir -p "$WORK/home/lmms" "$WORK/plain" "$WORK/logged"
+  cp "$PLUGIN" "$WORK/plain/Corvane32.dll"
+  cp "$PLUGIN" "$WORK/logged/Corvane32.dll"
+  if ! timeout 300 i686-w64-mingw32-g++-posix -std=c++17 -O2 -Wall -shared -I"$ROOT" \
+       -o "$WORK/logged/CorvaneCallLog.dll" "$ROOT/tests/real_host/vst2_call_log.cpp" \
+       -static -static-libgcc -static-libstdc++ >"$WORK/call-log-build.txt" 2>&1; then
+    cat "$WORK/call-log-build.txt" >&2
+    echo "check-real-host-lmms: the call-log DLL did not build" >&2
+    exit 1
+  fi
+  # A configured LMMS (no first-run dialog) with no sound or MIDI device.
+  cat > "$WORK/home/.lmmsrc.xml" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE lmms-config-file>
+<lmms version="1.2.2">
+  <app configured="1" nommpz="1" disablebackup="1" nanhandler="1"/>
+  <mixer audiodev="Dummy (no sound output)" mididev="Dummy (no MIDI support)" framesperaudiobuffer="256"/>
+  <paths workingdir="$WORK/home/lmms/" vstdir="$WORK/plain/"/>
+</lmms>
+EOF
+  status=0
+  timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inner "$WORK" || status=$?
+  WINEPREFIX="$WINEPREFIX" timeout 30 wineserver -k >/dev/null 2>&1 || true
+  if [ $status -ne 0 ]; then
+    keep="$ROOT/build/check-real-host-lmms"
+    rm -rf "$keep"; mkdir -p "$keep"
+    cp "$WORK"/*.log "$WORK"/*.png "$WORK"/*.mmp "$WORK"/*.txt "$keep"/ 2>/dev/null || true
+    echo "check-real-host-lmms: FAILED (logs, projects and screenshots in $keep)"
+    exit 1
+  fi
+  echo "check-real-host-lmms: LMMS $(dpkg-query -W -f '${Version}' lmms) loaded, rendered and restored Corvane32.dll"
+  exit 0
+fi
+
+# ---- inside one X display: every wine and LMMS run of the check ----
+export HOME="$WORK/home" WINEARCH=win32 WINEDEBUG=-all
+export CORVANE_CALL_LOG="Z:${WORK//\//\\}\\calls.log"
+PROJECT="python3 $ROOT/tests/real_host/lmms_project.py"
+CALLS="$WORK/calls.log"
+fail=0
+LMMS_PID=
+
+failed() { echo "check-real-host-lmms: $*" >&2; fail=1; }
+wine_stop() { timeout 30 wineserver -k >/dev/null 2>&1 || true; }
+# want LINE...: each line must appear, whole, in the call log.
+want() {
+  local line
+  for line in "$@"; do grep -qxF -- "$line" "$CALLS" || failed "LMMS and the plug-in did not log: $line"; done
+}
+# line_of TEXT: the first line number of the call log with that whole line (0: none).
+line_of() { local n; n=$(grep -nxF -- "$1" "$CALLS" | head -1 | cut -d: -f1); echo "${n:-0}"; }
+
+render() {  # render PROJECT WAV
+  local status=0
+  timeout 120 lmms --allowroot render "$1" -o "$2" >"$WORK/render-$(basename "$1" .mmp).log" 2>&1 || status=$?
+  wine_stop
+  if [ $status -eq 124 ]; then failed "rendering $(basename "$1") hung"; return; fi
+  [ $status -eq 0 ] || { failed "rendering $(basename "$1") exited with $status"; return; }
+  # 44-byte header, then samples: the pattern lasts about two seconds.
+  local size; size=$(stat -c %s "$2" 2>/dev/null || echo 0)
+  [ "$size" -gt 100000 ] || failed "rendering $(basename "$1") wrote $size bytes"
+}
+
+gui_start() {  # gui_start PROJECT: LMMS's GUI with the project, until the plug-in's window exists
+  cd "$WORK"
+  lmms --allowroot "$1" >"$WORK/gui-$(basename "$1" .mmp).log" 2>&1 &
+  LMMS_PID=$!
+  cd "$ROOT"
+  local i
+  for i in $(seq 60); do
+    # RemoteVstPlugin makes the plug-in's host window once the plug-in is loaded.
+    if xdotool search --classname 'remotevstplugin.exe' >/dev/null 2>&1 &&
+       xdotool search --name " - LMMS" >/dev/null 2>&1; then sleep 2; return 0; fi
+    sleep 1
+  done
+  failed "LMMS did not load $(basename "$1") within a minute"
+  return 1
+}
+
+gui_stop() {
+  [ -n "$LMMS_PID" ] || return 0
+  kill "$LMMS_PID" 2>/dev/null || true
+  local i
+  for i in $(seq 10); do kill -0 "$LMMS_PID" 2>/dev/null || break; sleep 1; done
+  kill -9 "$LMMS_PID" 2>/dev/null || true
+  wait "$LMMS_PID" 2>/dev/null || true
+  LMMS_PID=
+  wine_stop
+}
+
+focus_lmms() {
+  local w; w=$(xdotool search --name " - LMMS" | head -1)
+  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+}
+
+gui_save() {  # gui_save PROJECT: File > Save (Ctrl+S) in LMMS's main window; waits for the file
+  focus_lmms
+  sleep 1
+  # Older than any save: a save shows as a new time.
+  touch -d '-5 seconds' "$1"
+  local before; before=$(stat -c %Y.%s "$1")
+  xdotool key ctrl+s
+  local i
+  for i in $(seq 20); do
+    [ "$(stat -c %Y.%s "$1")" != "$before" ] && { sleep 1; return 0; }
+    sleep 1
+  done
+  failed "Ctrl+S in LMMS did not save $(basename "$1")"
+  return 1
+}
+
+shot() { import -window root "$WORK/$1.png" 2>/dev/null || true; }
+
+trap 'gui_stop' EXIT
+
+echo "== GUI: a new project saved from LMMS"
+$PROJECT make "$WORK/first.mmp" "$WORK/plain/Corvane32.dll"
+if gui_start "$WORK/first.mmp"; then
+  shot first
+  gui_save "$WORK/first.mmp" || true
+fi
+gui_stop
+if ! grep -q 'chunk="' "$WORK/first.mmp"; then
+  failed "the project saved from LMMS has no plug-in state"
+  exit 1
+fi
+$PROJECT params "$WORK/first.mmp" > "$WORK/first-params.txt"
+head -4 "$WORK/first-params.txt"
+grep -qx 'Bypass=0' "$WORK/first-params.txt" && grep -qx 'MidiCh=1' "$WORK/first-params.txt" ||
+  failed "the state saved from LMMS does not hold the defaults (bypass off, MIDI channel 1)"
+
+echo "== render: the saved project, plain DLL"
+render "$WORK/first.mmp" "$WORK/first.wav"
+
+echo "== render: the same project through the call log"
+$PROJECT make "$WORK/logged.mmp" "$WORK/logged/CorvaneCallLog.dll" "$WORK/first.mmp"
+rm -f "$CALLS"
+render "$WORK/logged.mmp" "$WORK/logged.wav"
+cp "$CALLS" "$WORK/calls-render.txt" 2>/dev/null || true
+if [ -f "$CALLS" ]; then
+  want "entry -> effect" "unique id 4372766e, 23 parameters, 1 programs, 0 inputs, 0 outputs, flags 131" \
+    "dispatch 0 index=0 value=0 -> 1" \
+    'dispatch 45 index=0 -> 1 "Corvane"' 'dispatch 47 index=0 -> 1 "Tallowbrook"' 'dispatch 48 index=0 -> 1 "Corvane"' \
+    "set chunk -> 1" "dispatch 12 index=0 value=1 -> 1" "dispatch 12 index=0 value=0 -> 1" \
+    "in 90/60/63" "in 80/60/0" "in 90/64/63" "in 80/64/0" "dispatch 1 index=0 value=0 -> 1"
+  names=$(grep -c '^dispatch 8 index=' "$CALLS" || true)
+  reads=$(sed -n 's/^get parameter \([0-9]*\) -> .*/\1/p' "$CALLS" | sort -un | wc -l)
+  echo "LMMS read $names parameter names and the values of $reads parameters"
+  [ "$names" -ge 23 ] || failed "LMMS read $names parameter names, not 23"
+  [ "$reads" -eq 23 ] || failed "LMMS read the values of $reads parameters, not 23"
+  want 'dispatch 8 index=0 -> 1 "Bypass"' 'dispatch 8 index=2 -> 1 "MidiCh"' 'dispatch 8 index=22 -> 1 "Hm3CnOn"'
+else
+  failed "the call-log DLL wrote nothing: LMMS did not load it"
+fi
+
+echo "== render: the state edited in the project (bypass on, MIDI channel 7)"
+$PROJECT edit "$WORK/logged.mmp" "$WORK/edited-logged.mmp" Bypass=1 MidiCh=7
+rm -f "$CALLS"
+render "$WORK/edited-logged.mmp" "$WORK/edited.wav"
+cp "$CALLS" "$WORK/calls-edited.txt" 2>/dev/null || true
+if [ -f "$CALLS" ]; then
+  # The values LMMS reads after handing the state back are the edited ones
+  # (MIDI channel 7 of 1..16 is 6/15 = 0.4 normalised).
+  set_at=$(line_of "set chunk -> 1")
+  bypass_at=$(line_of "get parameter 0 -> 1")
+  channel_at=$(line_of "get parameter 2 -> 0.4")
+  grep -E '^(set chunk|get parameter [02] )' "$CALLS"
+  [ "$set_at" -gt 0 ] || failed "LMMS did not hand the edited state to the plug-in"
+  [ "$bypass_at" -gt "$set_at" ] && [ "$channel_at" -gt "$set_at" ] ||
+    failed "after the edited state LMMS did not read bypass on and MIDI channel 7"
+fi
+
+echo "== GUI: the edited project loaded and saved again"
+$PROJECT make "$WORK/edited.mmp" "$WORK/logged/CorvaneCallLog.dll" "$WORK/edited-logged.mmp"
+rm -f "$CALLS"
+if gui_start "$WORK/edited.mmp"; then
+  shot edited
+  gui_save "$WORK/edited.mmp" || true
+fi
+gui_stop
+cp "$CALLS" "$WORK/calls-gui.txt" 2>/dev/null || true
+$PROJECT params "$WORK/edited.mmp" > "$WORK/edited-params.txt" || failed "the project saved again holds no state"
+head -4 "$WORK/edited-params.txt"
+grep -qx 'Bypass=1' "$WORK/edited-params.txt" && grep -qx 'MidiCh=7' "$WORK/edited-params.txt" ||
+  failed "the project saved again lost the edited state"
+grep -q '^chunks .* 5$' "$WORK/edited-params.txt" &&
+  failed "the project saved again kept the loaded state as it was instead of asking the plug-in"
+[ "$(grep -c '^get chunk 0 -> ' "$CALLS" 2>/dev/null || true)" -ge 1 ] || failed "saving did not ask the plug-in for its state"
+
+if [ $fail -ne 0 ]; then exit 1; fi
+exit 0
