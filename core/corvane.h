@@ -24,6 +24,11 @@ constexpr i32 UnisonInterval = 24;    // element of the played note itself
 constexpr i32 MidiNoteCount = 128;
 constexpr i32 MidiChannelCount = 16;
 
+// Fields the engine reads while it plays (the channels' settings and
+// intervals, the scales' notes, bypass, active and output channel, the
+// search-down and retrigger options) are written with StoreRelaxed
+// (core/relaxed.h) by whoever changes them on another thread; the engine
+// reads each once per message.
 struct HarmonyChannel {
   bool intervals[IntervalCount];  // element i: the chord holds interval i - 24
   bool keyswitchOn;
@@ -58,12 +63,12 @@ struct Corvane {
   i32 midiOutChannel{};                  // 1..16
   char midiChannelText[64]{};
   char lastChordText[128]{};
-  bool heldNotesChanged{};
+  bool heldNotesChanged{};               // set by the engine, taken with TakeHeldNotesChanged
   i64 lastChordTime{};
   i64 chordIdentifyTime{};
   bool heldNoteAdded{};
-  i32 heldNotes[MidiNoteCount]{};        // sounding output notes, ascending
-  i32 heldNoteCount{};
+  i32 heldNotes[MidiNoteCount]{};        // sounding output notes, ascending: the GUI
+  i32 heldNoteCount{};                   //   thread's, filled with CopyHeldNotes
   char aboutText[1024]{};
   VexilStyle style{};
   bool guiNeedsInit{};
@@ -96,7 +101,7 @@ struct Corvane {
   Array<i32> chordPresetSeparators{};
   Array<const char*> factoryPresetNames{};
   ScalePreset scales[ScaleCount]{};
-  bool scaleMask[12]{};
+  // The engine's tables; the editor reads them through ReadEngineNotes.
   OutputNote outputNotes[MidiNoteCount]{};
   bool inputHeld[MidiNoteCount]{};
   bool outputHeld[MidiChannelCount][MidiNoteCount]{};

@@ -1,5 +1,5 @@
 // The harmonising engine and its two hand-offs: the pending-message list to
-// the host and the held-notes list to the editor.
+// the host and the sounding notes to the editor.
 #include "core/engine.h"
 
 #include <string.h>
@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/corvane.h"
+#include "core/flag_bits.h"
 #include "core/relaxed.h"
 
 namespace CvnEngine {
@@ -20,11 +21,32 @@ constexpr u8 ControlAllNotesOff = 123;
 constexpr u8 DataMask = 0x7F;
 constexpr u32 QueueMask = EngineQueueSize - 1;
 
-// Which way a note outside the scale moves, by interval class, for intervals
-// above the played note: the minor intervals and the fourth (1, 3, 5, 8, 10)
-// up, the major ones and the fifth (2, 4, 7, 9, 11) down. Classes 0 and 6
-// use the default direction.
-constexpr i32 ConstrainDirection[12] = {0, 1, -1, 1, -1, 1, 0, -1, 1, -1, 1, -1};
+// Which way a note outside the scale moves, by interval element 0..48: for
+// intervals above the played note the minor intervals and the fourth (classes
+// 1, 3, 5, 8, 10) up, the major ones and the fifth (2, 4, 7, 9, 11) down.
+// 0: the default direction (the unison, intervals below the played note, and
+// classes 0 and 6 above it).
+struct DirectionTable {
+  i8 direction[IntervalCount];
+  constexpr DirectionTable() : direction() {
+    constexpr i8 byClass[12] = {0, 1, -1, 1, -1, 1, 0, -1, 1, -1, 1, -1};
+    for (i32 j = UnisonInterval + 1; j < IntervalCount - 1; j++) direction[j] = byClass[(j - UnisonInterval) % 12];
+  }
+};
+constexpr DirectionTable Directions;
+
+// Pitch class of note p + j - 24 for p + j = 0..175 (p a note, j an element).
+struct PitchClassTable {
+  u8 pitchClass[MidiNoteCount + IntervalCount - 1];
+  constexpr PitchClassTable() : pitchClass() {
+    for (i32 i = 0; i < MidiNoteCount + IntervalCount - 1; i++) pitchClass[i] = (u8)(i % 12);
+  }
+};
+constexpr PitchClassTable PitchClasses;
+
+inline i32 LowestBit(u64 bits) { return __builtin_ctzll(bits); }
+inline i32 LowestBit32(u32 bits) { return __builtin_ctz(bits); }
+inline i32 HighestBit32(u32 bits) { return 31 - __builtin_clz(bits); }
 
 // --- Engine exclusion and the queue of messages that found it busy ---------
 
@@ -74,162 +96,244 @@ static bool Dequeue(Corvane* cv, MidiMessage* m) {
   return true;
 }
 
-// --- Pending list ----------------------------------------------------------
+// --- Where the output goes -------------------------------------------------
 
 static bool TryTakePending(Corvane* cv) { return !cv->pendingBusy.exchange(true, std::memory_order_acquire); }
 static void ReleasePending(Corvane* cv) { cv->pendingBusy.store(false, std::memory_order_release); }
 
-// Moves the engine's output onto the pending list. While the list is being
-// drained the messages stay in outMessages for the next call or block.
-static void FlushOutput(Corvane* cv) {
-  if (cv->outMessages.size == 0 || !TryTakePending(cv)) return;
+// One stretch of work with the engine held: messages are written once, in
+// their final form, straight into the pending list, or, while a drain is
+// handing the list to the host, into outMessages, which go onto the list
+// first at the next chance.
+struct Output {
+  Array<MidiMessage>* list;
+  MidiMessage* at;   // next free slot of list
+  MidiMessage* end;  // end of its room
+  bool holdsPending;
+};
+
+// The most messages one incoming message makes: an All Notes Off over 128
+// sounding notes and the controller itself.
+constexpr i32 MostOutputOfOneMessage = MidiNoteCount + 1;
+
+static bool MoveSpill(Corvane* cv) {
   i32 moved = 0;
   while (moved < cv->outMessages.size && cv->pendingMessages.Push(cv->outMessages[moved])) moved++;
-  ReleasePending(cv);
   // Whatever the heap refused stays for the next attempt.
   if (moved < cv->outMessages.size)
     memmove(cv->outMessages.data, cv->outMessages.data + moved,
             (size_t)(cv->outMessages.size - moved) * sizeof(MidiMessage));
   cv->outMessages.size -= moved;
+  return cv->outMessages.size == 0;
 }
 
-// --- Held notes for the editor ---------------------------------------------
+static void OpenList(Output& out, Array<MidiMessage>* list) {
+  out.list = list;
+  out.at = list->data + list->size;
+  out.end = list->data + list->capacity;
+}
 
-// Sequence lock without fences: the list is written with release stores and
-// read with acquire loads, so a reader that sees any new entry also sees the
-// odd sequence number and tries again.
-static void RebuildHeldNotes(Corvane* cv) {
-  std::atomic<u32>& sequence = cv->engine.heldNotesSequence;
-  u32 s = sequence.load(std::memory_order_relaxed);
-  sequence.store(s + 1, std::memory_order_relaxed);
-  i32 before = __atomic_load_n(&cv->heldNoteCount, __ATOMIC_RELAXED);
-  i32 count = 0;
-  for (i32 i = 0; i < MidiNoteCount; i++)
-    if (cv->outputNotes[i].on) __atomic_store_n(&cv->heldNotes[count++], i, __ATOMIC_RELEASE);
-  __atomic_store_n(&cv->heldNoteCount, count, __ATOMIC_RELEASE);
-  sequence.store(s + 2, std::memory_order_release);
-  if (count > before) __atomic_store_n(&cv->heldNoteAdded, true, __ATOMIC_RELEASE);
+static Output BeginOutput(Corvane* cv) {
+  Output out;
+  out.holdsPending = TryTakePending(cv);
+  if (out.holdsPending && cv->outMessages.size > 0 && !MoveSpill(cv)) {
+    ReleasePending(cv);
+    out.holdsPending = false;
+  }
+  OpenList(out, out.holdsPending ? &cv->pendingMessages : &cv->outMessages);
+  return out;
+}
+
+// Before each message: room for the most it can make. The lists are reserved
+// at creation, so this grows one only when a block brings more than ever;
+// when the heap refuses, what does not fit is dropped.
+static void MakeRoom(Output& out) {
+  if (out.end - out.at >= MostOutputOfOneMessage) return;
+  Array<MidiMessage>& list = *out.list;
+  list.size = (i32)(out.at - list.data);
+  i32 needed = list.size + MostOutputOfOneMessage, grown = list.capacity + list.capacity / 2;
+  list.Reserve(grown > needed ? grown : needed);
+  OpenList(out, &list);
+}
+
+static void EndOutput(Corvane* cv, const Output& out) {
+  out.list->size = (i32)(out.at - out.list->data);
+  EngineSync& e = cv->engine;
+  e.spillCount.store(cv->outMessages.size, std::memory_order_relaxed);
+  if (out.holdsPending) {
+    e.pendingCount.store(cv->pendingMessages.size, std::memory_order_relaxed);
+    ReleasePending(cv);
+  }
+}
+
+inline void Emit(Output& out, const MidiMessage& m) {
+  if (out.at < out.end) *out.at++ = m;
+}
+
+// --- Sounding notes for the editor -----------------------------------------
+
+// The engine changes its own copy of the set; after each note-on and
+// note-off it publishes the copy inside an odd sequence number, the words
+// stored with release, so a reader that sees a new word also sees the
+// sequence move and reads again.
+inline void SetSounding(Corvane* cv, i32 n) { cv->engine.soundingNow[n >> 6] |= 1ull << (n & 63); }
+inline void ClearSounding(Corvane* cv, i32 n) { cv->engine.soundingNow[n >> 6] &= ~(1ull << (n & 63)); }
+
+// grew: whether the change may have added notes (a note-on only adds them,
+// a release only removes them).
+static void PublishSounding(Corvane* cv, bool grew) {
+  EngineSync& e = cv->engine;
+  u64 w0 = e.soundingNow[0], w1 = e.soundingNow[1];
+  bool changed = w0 != e.sounding[0].load(std::memory_order_relaxed) || w1 != e.sounding[1].load(std::memory_order_relaxed);
+  u32 s = e.heldNotesSequence.load(std::memory_order_relaxed);
+  e.heldNotesSequence.store(s + 1, std::memory_order_relaxed);
+  e.sounding[0].store(w0, std::memory_order_release);
+  e.sounding[1].store(w1, std::memory_order_release);
+  e.heldNotesSequence.store(s + 2, std::memory_order_release);
+  // The chord identification is told of every note-on and note-off, and
+  // whether the list grew.
+  if (grew && changed) __atomic_store_n(&cv->heldNoteAdded, true, __ATOMIC_RELEASE);
   __atomic_store_n(&cv->heldNotesChanged, true, __ATOMIC_RELEASE);
 }
 
 // --- Harmonising -----------------------------------------------------------
 
+// What one message needs of the settings, each read once.
 struct NoteContext {
-  MidiMessage message;   // the incoming note-on, data bytes masked
-  i32 played;            // its note
+  MidiMessage noteOn;   // the incoming note-on on the output channel, data bytes masked
+  i32 played;           // its note
+  i32 outChannel;       // output MIDI channel 0..15
   bool constrain;
-  bool searchDown;
   bool retrigger;
-  bool mask[12];
+  i32 defaultDirection;  // -1 search down, +1 up
+  u32 mask;              // pitch classes of the scale, twice (bits 0..23)
 };
 
-static void Append(Corvane* cv, const MidiMessage& m) { cv->outMessages.Push(m); }
-
-static MidiMessage NoteOffMessage(i32 note, u8 velocity, i32 sampleOffset) {
+// A note-off for output note n, sent where the note sounds: on the output
+// channel when it sounds there, else on the lowest channel where it does.
+inline void EmitNoteOff(Corvane* cv, Output& out, i32 n, u8 velocity, i32 sampleOffset, i32 c) {
+  i32 channel = c;
+  if (!cv->outputHeld[c][n]) {
+    for (i32 k = 0; k < MidiChannelCount; k++)
+      if (cv->outputHeld[k][n]) { channel = k; break; }
+  }
+  cv->outputHeld[channel][n] = false;
   MidiMessage m;
   m.sampleOffset = sampleOffset;
-  m.status = StatusNoteOff;
-  m.data1 = (u8)note;
+  m.status = (u8)(StatusNoteOff | channel);
+  m.data1 = (u8)n;
   m.data2 = velocity;
-  return m;
+  Emit(out, m);
 }
 
-// Moves n to the next pitch class of the mask in the direction its interval
+// Moves n to the next pitch class of the mask in the direction its element
 // asks for. A mask without any pitch class leaves the note as it is.
-static i32 ConstrainNote(i32 n, i32 interval, const NoteContext& ctx) {
-  i32 q = ((n % 12) + 12) % 12;
-  i32 octave = (n - q) / 12;
-  if (ctx.mask[q]) return n;
-  i32 k = ((interval % 12) + 12) % 12;
-  i32 direction = (interval >= 1 && interval <= 23 && ConstrainDirection[k] != 0)
-                      ? ConstrainDirection[k]
-                      : (ctx.searchDown ? -1 : 1);
-  for (i32 step = 0; step < 12; step++) {
-    q += direction;
-    if (q > 11) { q = 0; octave++; }
-    if (q < 0) { q = 11; octave--; }
-    if (ctx.mask[q]) return 12 * octave + q;
-  }
-  return n;
+inline i32 ConstrainNote(i32 n, i32 element, const NoteContext& ctx) {
+  u32 q = PitchClasses.pitchClass[n + UnisonInterval];
+  if ((ctx.mask & (1u << q)) || ctx.mask == 0) return n;
+  i32 direction = Directions.direction[element];
+  if (direction == 0) direction = ctx.defaultDirection;
+  // The mask repeats at bit 12: the nearest member up is the lowest bit at or
+  // above q, the nearest down the highest bit at or below q + 12.
+  if (direction > 0) return n + LowestBit32(ctx.mask >> q);
+  return n - (i32)(q + 12 - (u32)HighestBit32(ctx.mask & ((2u << (q + 12)) - 1)));
 }
 
-static void IntervalStep(Corvane* cv, const NoteContext& ctx, i32 element) {
-  i32 interval = element - UnisonInterval;
-  i32 n = ctx.played + interval;
-  if (ctx.constrain) n = ConstrainNote(n, interval, ctx);
+__attribute__((always_inline)) inline void IntervalStep(Corvane* cv, Output& out, const NoteContext& ctx,
+                                                        i32 element) {
+  i32 n = ctx.played + element - UnisonInterval;
+  if (ctx.constrain) n = ConstrainNote(n, element, ctx);
   if (n < 0 || n >= MidiNoteCount) return;
-  OutputNote& out = cv->outputNotes[n];
-  if (out.on) {
-    if (!out.owned) return;
+  OutputNote& note = cv->outputNotes[n];
+  u64 bit = 1ull << (n & 63);
+  if (note.on) {
+    if (!note.owned) return;
+    // The note changes hands (or stays with the played note).
+    cv->engine.ownedBy[note.sourceNote][n >> 6] &= ~bit;
     if (ctx.retrigger) {
-      Append(cv, NoteOffMessage(n, ctx.message.data2, ctx.message.sampleOffset));
-      StoreRelaxed(out.on, false);
+      EmitNoteOff(cv, out, n, ctx.noteOn.data2, ctx.noteOn.sampleOffset, ctx.outChannel);
+      note.on = false;
     }
   }
-  if (!out.on) {
-    MidiMessage on = ctx.message;
+  if (!note.on) {
+    MidiMessage on = ctx.noteOn;
     on.data1 = (u8)n;
-    Append(cv, on);
+    cv->outputHeld[ctx.outChannel][n] = true;
+    Emit(out, on);
+    note.on = true;
+    SetSounding(cv, n);
   }
-  StoreRelaxed(out.on, true);
-  out.owned = true;
-  out.sourceNote = ctx.played;
+  note.owned = true;
+  note.sourceNote = ctx.played;
+  cv->engine.ownedBy[ctx.played][n >> 6] |= bit;
 }
+
+static i32 OutputChannel(Corvane* cv) { return ClampedInt((f32)LoadRelaxed(cv->midiOutChannel), 1, MidiChannelCount) - 1; }
 
 // A keyswitch note only selects its channel. Keyswitch notes outside 0..127
 // (or not a number) match no note.
 static bool HandleKeyswitch(Corvane* cv, i32 note) {
   for (i32 c = 0; c < HarmonyChannelCount; c++) {
     const HarmonyChannel& ch = cv->channels[c];
-    f32 k = ch.keyswitchNote;
-    if (!ch.keyswitchOn || !(k >= 0.0f && k < (f32)MidiNoteCount) || (i32)k != note) continue;
-    cv->activeChannel = c;
+    if (!LoadRelaxed(ch.keyswitchOn)) continue;
+    f32 k = LoadRelaxed(ch.keyswitchNote);
+    if (!(k >= 0.0f && k < (f32)MidiNoteCount) || (i32)k != note) continue;
+    StoreRelaxed(cv->activeChannel, c);
     Parameter* p = &cv->params[ParamIndex_ActiveChannel];
     SetParamValue(p, (f32)c);
-    Plugin_ParameterChanged(cv->plugin, ParamIndex_ActiveChannel, p->normalised);
-    ComputeScaleMask(cv);
+    Plugin_ParameterChanged(cv->plugin, ParamIndex_ActiveChannel, LoadRelaxed(p->normalised));
     return true;
   }
   return false;
 }
 
-static void Harmonise(Corvane* cv, const MidiMessage& m) {
-  ComputeScaleMask(cv);
+static void Harmonise(Corvane* cv, Output& shared, const MidiMessage& m) {
   NoteContext ctx;
-  ctx.message = m;
   ctx.played = m.data1;
+  ctx.outChannel = OutputChannel(cv);
+  ctx.noteOn = m;
+  ctx.noteOn.status = (u8)((m.status & 0xF0) | ctx.outChannel);
+  ctx.retrigger = LoadRelaxed(cv->retrigger);
+  // Written through a copy the compiler can keep in registers.
+  Output out = shared;
   // An active channel outside 0..3 counts as channel 0, as in the scale mask.
-  i32 active = cv->activeChannel;
+  i32 active = LoadRelaxed(cv->activeChannel);
   if (active < 0 || active >= HarmonyChannelCount) active = 0;
   const HarmonyChannel& ch = cv->channels[active];
   // Bypass plays the note itself, unconstrained, whatever the channel holds;
   // it decides locally so that no shared setting is touched.
-  bool bypass = cv->bypass;
-  ctx.constrain = !bypass && ch.constrainOn;
-  ctx.searchDown = cv->searchDown;
-  ctx.retrigger = cv->retrigger;
-  memcpy(ctx.mask, cv->scaleMask, sizeof ctx.mask);
-  if (bypass) {
-    IntervalStep(cv, ctx, UnisonInterval);
-    return;
+  if (LoadRelaxed(cv->bypass)) {
+    ctx.constrain = false;
+    IntervalStep(cv, out, ctx, UnisonInterval);
+  } else {
+    ctx.constrain = LoadRelaxed(ch.constrainOn);
+    if (ctx.constrain) {
+      u32 mask = ChannelScaleMask(cv, active);
+      ctx.mask = mask | (mask << 12);
+      ctx.defaultDirection = LoadRelaxed(cv->searchDown) ? -1 : 1;
+    }
+    static_assert(offsetof(HarmonyChannel, intervals) % 4 == 0, "intervals are read four at a time");
+    // Lowest interval first: later ones see the ownership earlier ones wrote.
+    for (u64 bits = FlagBits(ch.intervals, IntervalCount); bits; bits &= bits - 1)
+      IntervalStep(cv, out, ctx, LowestBit(bits));
   }
-  bool intervals[IntervalCount];
-  memcpy(intervals, ch.intervals, sizeof intervals);
-  for (i32 j = 0; j < IntervalCount; j++)
-    if (intervals[j]) IntervalStep(cv, ctx, j);
+  shared = out;
 }
 
-static void ReleaseNote(Corvane* cv, const MidiMessage& m) {
+static void ReleaseNote(Corvane* cv, Output& out, const MidiMessage& m) {
   i32 note = m.data1;
   StoreRelaxed(cv->inputHeld[note], false);
-  for (i32 i = 0; i < MidiNoteCount; i++) {
-    OutputNote& out = cv->outputNotes[i];
-    if (out.on && out.owned && out.sourceNote == note) {
-      Append(cv, NoteOffMessage(i, m.data2, m.sampleOffset));
-      StoreRelaxed(out.on, false);
-      out.owned = false;
-      out.sourceNote = -1;
+  i32 c = OutputChannel(cv);
+  u64* owned = cv->engine.ownedBy[note];
+  // Ascending output notes, as the ownership table lists them.
+  for (i32 w = 0; w < 2; w++) {
+    for (u64 bits = owned[w]; bits; bits &= bits - 1) {
+      i32 n = w * 64 + LowestBit(bits);
+      EmitNoteOff(cv, out, n, m.data2, m.sampleOffset, c);
+      cv->outputNotes[n] = {false, false, -1};
+      ClearSounding(cv, n);
     }
+    owned[w] = 0;
   }
 }
 
@@ -241,73 +345,61 @@ static bool IsAllNotesOff(const MidiMessage& m) {
   return (m.status & 0xF0) == StatusControlChange && (m.data1 == ControlAllNotesOff || m.data1 == ControlAllSoundOff);
 }
 
-static void ReleaseEverything(Corvane* cv, const MidiMessage& m) {
-  for (i32 i = 0; i < MidiNoteCount; i++) {
-    StoreRelaxed(cv->inputHeld[i], false);
-    OutputNote& out = cv->outputNotes[i];
-    if (!out.on) continue;
-    Append(cv, NoteOffMessage(i, 0, m.sampleOffset));
-    StoreRelaxed(out.on, false);
-    out.owned = false;
-    out.sourceNote = -1;
-  }
-}
-
-// Puts each new message on its output channel: note-offs go where their note
-// sounds, system messages keep their status.
-static void OutputStage(Corvane* cv, i32 first) {
-  i32 c = ClampedInt((f32)cv->midiOutChannel, 1, MidiChannelCount) - 1;
-  for (i32 i = first; i < cv->outMessages.size; i++) {
-    MidiMessage& m = cv->outMessages[i];
-    if (m.status >= StatusSystem) continue;
-    u8 type = m.status & 0xF0;
-    i32 channel = c;
-    if (type == StatusNoteOff) {
-      if (!cv->outputHeld[c][m.data1]) {
-        for (i32 k = 0; k < MidiChannelCount; k++)
-          if (cv->outputHeld[k][m.data1]) { channel = k; break; }
-      }
-      cv->outputHeld[channel][m.data1] = false;
-    } else if (type == StatusNoteOn) {
-      cv->outputHeld[c][m.data1] = true;
+static void ReleaseEverything(Corvane* cv, Output& out, const MidiMessage& m, i32 c) {
+  for (i32 i = 0; i < MidiNoteCount; i++) StoreRelaxed(cv->inputHeld[i], false);
+  for (i32 w = 0; w < 2; w++) {
+    for (u64 bits = cv->engine.soundingNow[w]; bits; bits &= bits - 1) {
+      i32 n = w * 64 + LowestBit(bits);
+      EmitNoteOff(cv, out, n, 0, m.sampleOffset, c);
+      cv->outputNotes[n] = {false, false, -1};
+      ClearSounding(cv, n);
     }
-    m.status = (u8)(type | channel);
   }
+  memset(cv->engine.ownedBy, 0, sizeof cv->engine.ownedBy);
 }
 
 // One message, with the engine held.
-static void HandleMessage(Corvane* cv, MidiMessage m) {
+static void HandleMessage(Corvane* cv, Output& out, MidiMessage m) {
   // A data byte as status is malformed; data bytes are masked so that no
   // table index and no output byte can be out of range.
   if (m.status < StatusNoteOff) return;
   m.data1 &= DataMask;
   m.data2 &= DataMask;
-  i32 first = cv->outMessages.size;
   u8 type = m.status & 0xF0;
-  bool notesChanged = false;
   if (type == StatusNoteOn && m.data2 > 0) {
     StoreRelaxed(cv->inputHeld[m.data1], true);
     if (HandleKeyswitch(cv, m.data1)) return;
-    Harmonise(cv, m);
-    notesChanged = true;
+    Harmonise(cv, out, m);
+    PublishSounding(cv, true);
   } else if (type == StatusNoteOn || type == StatusNoteOff) {
-    ReleaseNote(cv, m);
-    notesChanged = true;
+    ReleaseNote(cv, out, m);
+    PublishSounding(cv, false);
+  } else if (type == StatusSystem) {
+    Emit(out, m);  // system messages keep their status
   } else {
+    i32 c = OutputChannel(cv);
     if (IsAllNotesOff(m)) {
-      ReleaseEverything(cv, m);
-      notesChanged = true;
+      ReleaseEverything(cv, out, m, c);
+      PublishSounding(cv, false);
     }
-    Append(cv, m);
+    m.status = (u8)(type | c);
+    Emit(out, m);
   }
-  OutputStage(cv, first);
-  FlushOutput(cv);
-  if (notesChanged) RebuildHeldNotes(cv);
 }
 
-static void WorkOffQueue(Corvane* cv) {
+static void WorkOffQueue(Corvane* cv, Output& out) {
   MidiMessage m;
-  while (Dequeue(cv, &m)) HandleMessage(cv, m);
+  while (Dequeue(cv, &m)) {
+    MakeRoom(out);
+    HandleMessage(cv, out, m);
+  }
+}
+
+// Queued messages, and output left behind while the pending list was busy.
+static void CatchUp(Corvane* cv) {
+  Output out = BeginOutput(cv);
+  WorkOffQueue(cv, out);
+  EndOutput(cv, out);
 }
 
 // Leaves the engine; a message queued meanwhile is worked off at once, unless
@@ -316,23 +408,25 @@ static void Leave(Corvane* cv) {
   for (;;) {
     cv->engine.busy.store(false, std::memory_order_seq_cst);
     if (!QueueHasMessage(cv) || !TryEnter(cv)) return;
-    WorkOffQueue(cv);
-    FlushOutput(cv);
+    CatchUp(cv);
   }
 }
 
 static void Submit(Corvane* cv, const MidiMessage& m) {
   for (;;) {
     if (TryEnter(cv)) {
-      WorkOffQueue(cv);  // earlier messages first
-      HandleMessage(cv, m);
+      Output out = BeginOutput(cv);
+      WorkOffQueue(cv, out);  // earlier messages first
+      MakeRoom(out);
+      HandleMessage(cv, out, m);
+      EndOutput(cv, out);
       Leave(cv);
       return;
     }
     if (Enqueue(cv, m)) {
       // The holder may have looked at the queue before this message arrived.
       if (TryEnter(cv)) {
-        WorkOffQueue(cv);
+        CatchUp(cv);
         Leave(cv);
       }
       return;
@@ -349,20 +443,28 @@ static void SendToHost(void* userData, const MidiMessage* messages, i32 count) {
 
 }  // namespace CvnEngine
 
+bool ReserveEngineStorage(Corvane* cv) {
+  bool ok = cv->pendingMessages.Reserve(EngineReservedMessages);
+  return cv->outMessages.Reserve(EngineReservedSpill) && ok;
+}
+
 bool DrainPendingMessages(Corvane* cv, PendingMessageSink sink, void* userData) {
   using namespace CvnEngine;
-  // Output left behind by an engine call that could not take the list, and
-  // messages queued by callers that found the engine busy.
-  if (TryEnter(cv)) {
-    WorkOffQueue(cv);
-    FlushOutput(cv);
+  EngineSync& e = cv->engine;
+  // Messages queued by callers that found the engine busy, and output an
+  // engine call left behind while the list was in use. Usually neither: then
+  // no flag is touched.
+  if ((e.spillCount.load(std::memory_order_acquire) > 0 || QueueHasMessage(cv)) && TryEnter(cv)) {
+    CatchUp(cv);
     Leave(cv);
   }
+  if (e.pendingCount.load(std::memory_order_acquire) == 0) return true;
   if (!TryTakePending(cv)) return false;
   if (cv->pendingMessages.size > 0) {
     sink(userData, cv->pendingMessages.data, cv->pendingMessages.size);
     cv->pendingMessages.size = 0;
   }
+  e.pendingCount.store(0, std::memory_order_relaxed);
   ReleasePending(cv);
   return true;
 }
@@ -374,25 +476,36 @@ bool TakeHeldNotesChanged(Corvane* cv, bool* added) {
   return changed;
 }
 
-i32 CopyHeldNotes(Corvane* cv, i32* notes) {
-  std::atomic<u32>& sequence = cv->engine.heldNotesSequence;
+// The sounding set as one consistent pair of words.
+static void ReadSounding(Corvane* cv, u64 words[2]) {
+  EngineSync& e = cv->engine;
   for (;;) {
-    u32 before = sequence.load(std::memory_order_acquire);
+    u32 before = e.heldNotesSequence.load(std::memory_order_acquire);
     if (before & 1) {
       std::this_thread::yield();
       continue;
     }
-    i32 count = __atomic_load_n(&cv->heldNoteCount, __ATOMIC_ACQUIRE);
-    if (count < 0 || count > MidiNoteCount) count = 0;
-    for (i32 i = 0; i < count; i++) notes[i] = __atomic_load_n(&cv->heldNotes[i], __ATOMIC_ACQUIRE);
-    if (sequence.load(std::memory_order_relaxed) == before) return count;
+    words[0] = e.sounding[0].load(std::memory_order_acquire);
+    words[1] = e.sounding[1].load(std::memory_order_acquire);
+    if (e.heldNotesSequence.load(std::memory_order_relaxed) == before) return;
   }
+}
+
+i32 CopyHeldNotes(Corvane* cv, i32* notes) {
+  u64 words[2];
+  ReadSounding(cv, words);
+  i32 count = 0;
+  for (i32 w = 0; w < 2; w++)
+    for (u64 bits = words[w]; bits; bits &= bits - 1) notes[count++] = w * 64 + CvnEngine::LowestBit(bits);
+  return count;
 }
 
 void ReadEngineNotes(Corvane* cv, EngineNoteView* view) {
   static_assert(sizeof view->sounding == MidiNoteCount, "the view covers every MIDI note");
+  u64 words[2];
+  ReadSounding(cv, words);
   for (i32 n = 0; n < MidiNoteCount; n++) {
-    view->sounding[n] = LoadRelaxed(cv->outputNotes[n].on);
+    view->sounding[n] = (words[n >> 6] >> (n & 63)) & 1;
     view->inputHeld[n] = LoadRelaxed(cv->inputHeld[n]);
     view->keyswitch[n] = false;
   }
@@ -403,11 +516,9 @@ void ReadEngineNotes(Corvane* cv, EngineNoteView* view) {
   i32 active = LoadRelaxed(cv->activeChannel);
   if (active < 0 || active >= HarmonyChannelCount) active = 0;
   view->activeChannel = active;
-  const HarmonyChannel& ch = cv->channels[active];
-  view->constrainOn = LoadRelaxed(ch.constrainOn);
-  const ScalePreset& scale = cv->scales[ClampedInt(LoadRelaxed(ch.scale), 0, ScaleCount - 1)];
-  i32 key = ClampedInt(LoadRelaxed(ch.key), 0, 11);
-  for (i32 i = 0; i < 12; i++) view->scaleMask[i] = LoadRelaxed(scale.notes[(i - key + 12) % 12]);
+  view->constrainOn = LoadRelaxed(cv->channels[active].constrainOn);
+  u32 mask = ChannelScaleMask(cv, active);
+  for (i32 i = 0; i < 12; i++) view->scaleMask[i] = (mask >> i) & 1;
 }
 
 extern "C" void PluginCallback_ProcessMidi(Plugin* plugin, const MidiMessage* message) {

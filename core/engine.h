@@ -19,9 +19,16 @@
 struct Corvane;
 
 constexpr i32 EngineQueueSize = 256;  // a power of two
+// Output messages the lists hold from creation on: more than any one block
+// of ordinary playing produces (one incoming message makes at most 129: an
+// All Notes Off over 128 sounding notes), so the audio thread allocates
+// nothing from its first block on.
+constexpr i32 EngineReservedMessages = 1024;
+constexpr i32 EngineReservedSpill = 256;
 
-// Cross-thread coordination of one instance's engine; embedded in Corvane.
-// All-zero is its valid initial state (the instance is zero-filled).
+// Cross-thread coordination of one instance's engine and the engine's own
+// tables; embedded in Corvane. All-zero is its valid initial state (the
+// instance is zero-filled).
 struct EngineSync {
   std::atomic<bool> busy{};  // an engine call is running
   // Bounded multi-producer queue of messages whose caller found the engine
@@ -31,10 +38,25 @@ struct EngineSync {
   std::atomic<u32> queueRead{};
   std::atomic<u32> slotSequence[EngineQueueSize]{};
   MidiMessage slots[EngineQueueSize]{};
-  // Sequence lock over heldNotes and heldNoteCount: odd while the engine
-  // rewrites them.
+  // Messages on the pending list, published when the engine lets go of it,
+  // and messages left in outMessages because the list was being drained:
+  // a drain with nothing to do touches no flag.
+  std::atomic<i32> pendingCount{};
+  std::atomic<i32> spillCount{};
+  // The sounding output notes as a bitmap, for the editor, under a sequence
+  // lock (odd while the engine rewrites them).
   std::atomic<u32> heldNotesSequence{};
+  std::atomic<u64> sounding[2]{};
+  u64 soundingNow[2]{};  // the engine's own copy, published after each change
+  // Output notes each input note owns (the engine's own; bit n of word
+  // n / 64), so that a note-off touches only its own notes.
+  u64 ownedBy[128][2]{};
 };
+
+// Gives the message lists the room of EngineReservedMessages; called when
+// the instance is created. False when the heap refuses (the lists then grow
+// when needed).
+bool ReserveEngineStorage(Corvane* instance);
 
 // Receives drained output messages in order; they are valid only during the call.
 typedef void (*PendingMessageSink)(void* userData, const MidiMessage* messages, i32 count);

@@ -73,7 +73,7 @@ void CreateInstance(Plugin* plugin) {
 
   BuildParameterTable(instance);
   for (Parameter& parameter : instance->params) OnParamChange(instance, &parameter);
-  ComputeScaleMask(instance);
+  ReserveEngineStorage(instance);  // the audio thread allocates nothing from its first block on
   NoteText(instance->macroStartNoteText, (i32)sizeof(instance->macroStartNoteText), (i32)instance->macroStartNote);
 
   char* prefs = PlatformGetPrefsFilePath("Tallowbrook/Corvane");

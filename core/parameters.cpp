@@ -6,6 +6,7 @@
 #include "base/ut_sprintf.h"
 #include "core/corvane.h"
 #include "core/note_text.h"
+#include "core/relaxed.h"
 
 i32 ClampedInt(f32 value, i32 lo, i32 hi) {
   if (!(value >= (f32)lo)) return lo;  // also NaN
@@ -36,14 +37,16 @@ f32 ParamValueToNormalised(const Parameter* parameter, f32 value) {
   return power == 1.0f ? t : powf(t, 1.0f / power);
 }
 
+// Hosts set and read parameters on their threads while the engine and the
+// editor do on theirs: each field is stored and read whole.
 void SetParamNormalised(Parameter* parameter, f32 normalised) {
-  parameter->value = ParamNormalisedToValue(parameter, normalised);
-  parameter->normalised = ParamClampedFloat(normalised, 0.0f, 1.0f);
+  StoreRelaxed(parameter->value, ParamNormalisedToValue(parameter, normalised));
+  StoreRelaxed(parameter->normalised, ParamClampedFloat(normalised, 0.0f, 1.0f));
 }
 
 void SetParamValue(Parameter* parameter, f32 value) {
-  parameter->value = value;
-  parameter->normalised = ParamValueToNormalised(parameter, value);
+  StoreRelaxed(parameter->value, value);
+  StoreRelaxed(parameter->normalised, ParamValueToNormalised(parameter, value));
 }
 
 namespace {
@@ -122,19 +125,21 @@ void BuildParameterTable(Corvane* instance) {
 void OnParamChange(Corvane* instance, Parameter* parameter) {
   if (!instance || !parameter) return;
   RequestRedraw(instance);
-  f32 value = parameter->value;
+  f32 value = LoadRelaxed(parameter->value);
 
+  // The engine reads these fields on the audio thread while this runs on a
+  // host's or the editor's: each is stored whole. The scale mask is not
+  // stored: whoever needs it derives it from the channel (ChannelScaleMask).
   if (parameter->group == ParamGroup_Global) {
     switch (parameter->kind) {
       case GlobalParam_Bypass:
-        instance->bypass = value >= 0.5f;
+        StoreRelaxed(instance->bypass, value >= 0.5f);
         break;
       case GlobalParam_ActiveChannel:
-        instance->activeChannel = ClampedInt(value, 0, HarmonyChannelCount - 1);
-        ComputeScaleMask(instance);
+        StoreRelaxed(instance->activeChannel, ClampedInt(value, 0, HarmonyChannelCount - 1));
         break;
       case GlobalParam_MidiChannel:
-        instance->midiOutChannel = ClampedInt(value, 1, MidiChannelCount);
+        StoreRelaxed(instance->midiOutChannel, ClampedInt(value, 1, MidiChannelCount));
         break;
       default:
         break;
@@ -146,25 +151,22 @@ void OnParamChange(Corvane* instance, Parameter* parameter) {
   HarmonyChannel& channel = instance->channels[parameter->slot];
   switch (parameter->kind) {
     case ChannelParam_KeyswitchOn:
-      channel.keyswitchOn = value >= 0.5f;
+      StoreRelaxed(channel.keyswitchOn, value >= 0.5f);
       break;
     case ChannelParam_KeyswitchNote:
-      // Saved state or a host may hold any number: the engine compares the note
-      // and the editor indexes the keyboard with it, so keep it a MIDI note.
-      channel.keyswitchNote = ParamClampedFloat(value, 0.0f, 127.0f);
-      NoteText(channel.keyswitchText, (i32)sizeof(channel.keyswitchText), (i32)channel.keyswitchNote);
+      // Stored as given: a keyswitch outside 0..127 (or not a number) matches
+      // no note. Only its text, like every use that indexes, clamps.
+      StoreRelaxed(channel.keyswitchNote, value);
+      NoteText(channel.keyswitchText, (i32)sizeof(channel.keyswitchText), ClampedInt(value, 0, 127));
       break;
     case ChannelParam_Scale:
-      channel.scale = ParamClampedFloat(value, 0.0f, (f32)(ScaleCount - 1));
-      ComputeScaleMask(instance);
+      StoreRelaxed(channel.scale, ParamClampedFloat(value, 0.0f, (f32)(ScaleCount - 1)));
       break;
     case ChannelParam_Key:
-      channel.key = ParamClampedFloat(value, 0.0f, 11.0f);
-      ComputeScaleMask(instance);
+      StoreRelaxed(channel.key, ParamClampedFloat(value, 0.0f, 11.0f));
       break;
     case ChannelParam_ConstrainOn:
-      channel.constrainOn = value >= 0.5f;
-      ComputeScaleMask(instance);
+      StoreRelaxed(channel.constrainOn, value >= 0.5f);
       break;
     default:
       break;
@@ -178,7 +180,7 @@ static void ParamCopyText(char* buffer, i32 length, const char* text) {
 
 void ParamToText(Corvane* instance, Parameter* parameter, char* buffer, i32 length) {
   if (!instance || !parameter || !buffer || length <= 0) return;
-  f32 value = parameter->value;
+  f32 value = LoadRelaxed(parameter->value);
   char text[16];
   if (parameter->group == ParamGroup_Global) {
     switch (parameter->kind) {

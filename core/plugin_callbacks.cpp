@@ -5,6 +5,7 @@
 
 #include "base/ut_sprintf.h"
 #include "core/corvane.h"
+#include "core/relaxed.h"
 
 static void PluginCopyName(char* field, const char* name) { stbsp_snprintf(field, PluginNameSize, "%s", name); }
 
@@ -60,7 +61,7 @@ static void PluginEmptyText(char* buffer, i32 length) {
 
 extern "C" f32 PluginCallback_GetParameterValue(Plugin* plugin, i32 index) {
   Parameter* parameter = PluginParameterAt(plugin, index);
-  return parameter ? parameter->normalised : 0.0f;
+  return parameter ? LoadRelaxed(parameter->normalised) : 0.0f;
 }
 
 extern "C" void PluginCallback_SetParameterValue(Plugin* plugin, i32 index, f32 normalised) {

@@ -3,6 +3,8 @@
 #include <string.h>
 
 #include "core/corvane.h"
+#include "core/flag_bits.h"
+#include "core/relaxed.h"
 
 namespace {
 
@@ -62,11 +64,19 @@ void InitScales(ScalePreset* scales) {
 
 i32 CustomScalePresetIndex(Corvane*, i32 i) { return FirstUserScale + i; }
 
-void ComputeScaleMask(Corvane* instance) {
-  i32 active = instance->activeChannel;
+u32 ChannelScaleMask(Corvane* instance, i32 channel) {
+  const HarmonyChannel& ch = instance->channels[channel];
+  i32 s = ClampedInt(LoadRelaxed(ch.scale), 0, ScaleCount - 1);
+  i32 k = ClampedInt(LoadRelaxed(ch.key), 0, 11);
+  static_assert(offsetof(ScalePreset, notes) % 4 == 0, "scale notes are read four at a time");
+  u32 notes = (u32)FlagBits(instance->scales[s].notes, 12);
+  // Pitch class i belongs when the note i - k semitones above the root does.
+  return ((notes << k) | (notes >> (12 - k))) & 0xFFF;
+}
+
+void ComputeScaleMask(Corvane* instance, bool mask[12]) {
+  i32 active = LoadRelaxed(instance->activeChannel);
   if (active < 0 || active >= HarmonyChannelCount) active = 0;
-  const HarmonyChannel& channel = instance->channels[active];
-  i32 s = ClampedInt(channel.scale, 0, ScaleCount - 1);
-  i32 k = ClampedInt(channel.key, 0, 11);
-  for (i32 i = 0; i < 12; ++i) instance->scaleMask[i] = instance->scales[s].notes[(i - k + 12) % 12];
+  u32 bits = ChannelScaleMask(instance, active);
+  for (i32 i = 0; i < 12; ++i) mask[i] = (bits >> i) & 1;
 }

@@ -20,5 +20,10 @@ void InitScales(ScalePreset* scales);
 // Scale index of user scale i (0..3).
 i32 CustomScalePresetIndex(Corvane* instance, i32 i);
 
-// Recomputes scaleMask from the active channel's scale and key.
-void ComputeScaleMask(Corvane* instance);
+// Pitch classes of channel c's key and scale as bits (bit i: pitch class i,
+// C = 0), from the channel's settings and the scale's notes as they are at
+// this moment; safe while other threads change them (each read whole).
+u32 ChannelScaleMask(Corvane* instance, i32 channel);
+
+// The same for the active channel, as 12 flags.
+void ComputeScaleMask(Corvane* instance, bool mask[12]);

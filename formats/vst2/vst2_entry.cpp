@@ -45,6 +45,9 @@ extern "C" VST_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback hos
   plugin->formatData = layer;
   layer->eventsBlock = block;
   layer->eventsBlockCapacity = VSTInitialEventsBlockSize;
+  // As much as the engine's pending list holds, so that the output of the
+  // first blocks allocates nothing on the audio thread.
+  layer->outgoingEvents.Reserve(EngineReservedMessages);
   layer->programName[0] = 0;
 
   AEffect* effect = &layer->effect;

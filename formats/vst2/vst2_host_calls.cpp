@@ -36,20 +36,21 @@ extern "C" bool Plugin_SendMidiMessages(Plugin* plugin, const MidiMessage* messa
   VSTLayer* layer = VSTLayerOf(plugin);
   if (n <= 0 || !messages || !layer || !layer->hostCallback) return false;
 
+  // Room for all n at once, growing as the array always grows (by half, at
+  // least to what is needed); then each event is written once, whole.
   Array<VstMidiEvent>& events = layer->outgoingEvents;
-  events.Clear();
-  for (i32 i = 0; i < n; i++) {
-    VstMidiEvent e;
-    memset(&e, 0, sizeof e);
-    e.type = kVstMidiType;
-    e.byteSize = sizeof(VstMidiEvent);
-    e.deltaFrames = messages[i].sampleOffset;
-    e.midiData[0] = (char)messages[i].status;
-    e.midiData[1] = (char)messages[i].data1;
-    e.midiData[2] = (char)messages[i].data2;
-    if (!events.Push(e)) break;  // out of memory: what fits is sent, the rest dropped
+  if (events.capacity < n) {
+    i32 grown = events.capacity == 0 ? 8 : events.capacity + events.capacity / 2;
+    // Out of memory: what fits is sent, the rest dropped.
+    if (!events.SetCapacity(grown > n ? grown : n)) n = events.capacity;
   }
-  n = events.size;
+  VstMidiEvent* e = events.data;
+  for (i32 i = 0; i < n; i++) {
+    const MidiMessage& m = messages[i];
+    e[i] = VstMidiEvent{kVstMidiType, (VstInt32)sizeof(VstMidiEvent), m.sampleOffset, 0, 0, 0,
+                        {(char)m.status, (char)m.data1, (char)m.data2, 0}, 0, 0, 0, 0};
+  }
+  events.size = n;
 
   // The block grows to exactly the size needed and never shrinks.
   i32 blockSize = VSTEventsBlockSize(n);

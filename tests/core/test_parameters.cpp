@@ -168,19 +168,21 @@ TEST_F(ParameterTableTest, ApplyingValues) {
 }
 
 TEST_F(ParameterTableTest, KeyOfAnInactiveChannelLeavesTheMaskAlone) {
-  bool before[12];
-  memcpy(before, instance->scaleMask, sizeof(before));
+  bool before[12], after[12];
+  ComputeScaleMask(instance, before);
   Parameter& key = Param(ChannelParamIndex(1, ChannelParam_Key));
   SetParamValue(&key, 5.0f);
   OnParamChange(instance, &key);
-  EXPECT_EQ(memcmp(before, instance->scaleMask, sizeof(before)), 0);
+  ComputeScaleMask(instance, after);
+  EXPECT_EQ(memcmp(before, after, sizeof(before)), 0);
 
   Parameter& activeKey = Param(ChannelParamIndex(0, ChannelParam_Key));
   SetParamValue(&activeKey, 2.0f);
   OnParamChange(instance, &activeKey);
-  EXPECT_NE(memcmp(before, instance->scaleMask, sizeof(before)), 0);
-  EXPECT_TRUE(instance->scaleMask[2]);   // D is the new root of D minor
-  EXPECT_FALSE(instance->scaleMask[1]);  // C# is not in D minor
+  ComputeScaleMask(instance, after);
+  EXPECT_NE(memcmp(before, after, sizeof(before)), 0);
+  EXPECT_TRUE(after[2]);   // D is the new root of D minor
+  EXPECT_FALSE(after[1]);  // C# is not in D minor
 }
 
 TEST_F(ParameterTableTest, EveryChangeRequestsARedraw) {
@@ -288,8 +290,11 @@ TEST_F(ParameterTableTest, WildValuesStayInRange) {
     EXPECT_GE(instance->midiOutChannel, 1);
     EXPECT_LE(instance->midiOutChannel, 16);
     for (const HarmonyChannel& ch : instance->channels) {
-      EXPECT_GE(ch.keyswitchNote, 0.0f);
-      EXPECT_LE(ch.keyswitchNote, 127.0f);
+      // The keyswitch note is kept as given (outside 0..127 it matches no note).
+      if (v == v)
+        EXPECT_EQ(ch.keyswitchNote, v);
+      else
+        EXPECT_NE(ch.keyswitchNote, ch.keyswitchNote);
       EXPECT_GE(ch.scale, 0.0f);
       EXPECT_LE(ch.scale, 31.0f);
       EXPECT_GE(ch.key, 0.0f);

@@ -32,7 +32,12 @@ class ScalesTest : public CoreInstanceTest {
     OnParamChange(instance, &s);
     SetParamValue(&k, key);
     OnParamChange(instance, &k);
-    return MaskDigits(instance->scaleMask);
+    return ActiveMaskDigits();
+  }
+  std::string ActiveMaskDigits() {
+    bool mask[12];
+    ComputeScaleMask(instance, mask);
+    return MaskDigits(mask);
   }
 };
 
@@ -66,7 +71,7 @@ TEST_F(ScalesTest, BuiltInScaleTable) {
   for (i32 i = 0; i < UserScaleCount; ++i) EXPECT_EQ(CustomScalePresetIndex(instance, i), 28 + i);
 }
 
-TEST_F(ScalesTest, MaskAfterCreationIsCMinor) { EXPECT_EQ(MaskDigits(instance->scaleMask), "023578a"); }
+TEST_F(ScalesTest, MaskAfterCreationIsCMinor) { EXPECT_EQ(ActiveMaskDigits(), "023578a"); }
 
 TEST_F(ScalesTest, MaskFollowsScaleAndKey) {
   struct Case {
@@ -98,7 +103,7 @@ TEST_F(ScalesTest, ScalesWithTheSameNotesGiveTheSameMask) {
 TEST_F(ScalesTest, MaskFollowsTheActiveChannel) {
   PluginCallback_SetParameterValue(plugin, ParamIndex_ActiveChannel, 2.0f / 3.0f + 0.01f);
   ASSERT_EQ(instance->activeChannel, 2);
-  EXPECT_EQ(MaskDigits(instance->scaleMask), "23478ab");  // D# Arabic: D# E G G# A# B D
+  EXPECT_EQ(ActiveMaskDigits(), "23478ab");  // D# Arabic: D# E G G# A# B D
 }
 
 using ChordPresetsTest = CoreInstanceTest;

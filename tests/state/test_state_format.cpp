@@ -140,7 +140,10 @@ TEST_F(StateFormat, RoundTripRestoresEverythingTheBlobHolds) {
     EXPECT_EQ(memcmp(other.cv->scales[s].notes, cv->scales[s].notes, 12), 0);
     EXPECT_STREQ(other.cv->scales[s].userName, cv->scales[s].userName);
   }
-  EXPECT_EQ(memcmp(other.cv->scaleMask, cv->scaleMask, 12), 0);
+  bool mask[12], otherMask[12];
+  ComputeScaleMask(cv, mask);
+  ComputeScaleMask(other.cv, otherMask);
+  EXPECT_EQ(memcmp(otherMask, mask, 12), 0);
   EXPECT_FALSE(other.cv->searchDown);
   EXPECT_FALSE(other.cv->retrigger);
   EXPECT_FALSE(other.cv->showIntervalNames);
