@@ -30,10 +30,10 @@ constexpr i32 MidiChannelCount = 16;
 // (core/relaxed.h) by whoever changes them on another thread; the engine
 // reads each once per message.
 struct HarmonyChannel {
-  bool intervals[IntervalCount];  // element i: the chord holds interval i - 24
+  alignas(8) bool intervals[IntervalCount];  // element i: the chord holds interval i - 24
   bool keyswitchOn;
   f32 keyswitchNote;              // MIDI note 0..127 that makes this channel active
-  char keyswitchText[8];          // note text of keyswitchNote
+  alignas(8) char keyswitchText[8];  // note text of keyswitchNote, stored as one word
   char name[64];
   bool constrainOn;               // move generated notes into key and scale
   f32 scale;                      // scale index 0..31
@@ -124,7 +124,8 @@ void CreateInstance(Plugin* plugin);
 // Destroys it (message 5); the Plugin's instance field is null afterwards.
 void DestroyInstance(Plugin* plugin);
 
-// Requests an editor redraw (a plain store: the audio thread calls it too).
+// Requests an editor redraw; host threads, the audio thread and the editor
+// all ask, so the flag is stored whole.
 inline void RequestRedraw(Corvane* instance) {
-  if (instance->plugin) instance->plugin->platform.redrawRequested = 1;
+  if (instance->plugin) __atomic_store_n(&instance->plugin->platform.redrawRequested, 1, __ATOMIC_RELAXED);
 }

@@ -198,39 +198,54 @@ static void PublishSounding(Corvane* cv, bool grew) {
 
 // --- Harmonising -----------------------------------------------------------
 
-// What one message needs of the settings, each read once.
+// A message as the 8 bytes it is stored in: sample offset, status, data 1,
+// data 2 (and a padding byte), so that one is made with a shift and an or.
+static_assert(sizeof(MidiMessage) == 8 && offsetof(MidiMessage, status) == 4 && offsetof(MidiMessage, data1) == 5 &&
+                  offsetof(MidiMessage, data2) == 6,
+              "a message is one 8-byte word");
+inline u64 MessageWord(i32 sampleOffset, u32 status, u32 data1, u32 data2) {
+  return (u64)(u32)sampleOffset | (u64)status << 32 | (u64)data1 << 40 | (u64)data2 << 48;
+}
+constexpr i32 Data1Shift = 40;
+
+inline void EmitWord(Output& out, u64 word) {
+  if (out.at < out.end) memcpy(out.at++, &word, sizeof word);
+}
+
+// What one note-on needs of the settings, each read once.
 struct NoteContext {
-  MidiMessage noteOn;   // the incoming note-on on the output channel, data bytes masked
-  i32 played;           // its note
+  u64 noteOn;           // the incoming note-on on the output channel, without its note
+  u64 noteOff;          // a note-off of the output channel with its velocity, without a note
+  i32 played;           // the incoming note
   i32 outChannel;       // output MIDI channel 0..15
-  bool constrain;
+  bool constrain;       // and the scale holds at least one pitch class
   bool retrigger;
   i32 defaultDirection;  // -1 search down, +1 up
   u32 mask;              // pitch classes of the scale, twice (bits 0..23)
 };
 
-// A note-off for output note n, sent where the note sounds: on the output
-// channel when it sounds there, else on the lowest channel where it does.
-inline void EmitNoteOff(Corvane* cv, Output& out, i32 n, u8 velocity, i32 sampleOffset, i32 c) {
+// Where output note n sounds: on the output channel c when it sounds there,
+// else on the lowest channel where it does (c when nowhere). The note is
+// marked ended there.
+inline u32 EndWhereItSounds(Corvane* cv, i32 n, i32 c) {
   i32 channel = c;
   if (!cv->outputHeld[c][n]) {
     for (i32 k = 0; k < MidiChannelCount; k++)
       if (cv->outputHeld[k][n]) { channel = k; break; }
   }
   cv->outputHeld[channel][n] = false;
-  MidiMessage m;
-  m.sampleOffset = sampleOffset;
-  m.status = (u8)(StatusNoteOff | channel);
-  m.data1 = (u8)n;
-  m.data2 = velocity;
-  Emit(out, m);
+  return (u32)channel;
+}
+
+inline void EmitNoteOff(Corvane* cv, Output& out, i32 n, u8 velocity, i32 sampleOffset, i32 c) {
+  EmitWord(out, MessageWord(sampleOffset, StatusNoteOff | EndWhereItSounds(cv, n, c), (u32)n, velocity));
 }
 
 // Moves n to the next pitch class of the mask in the direction its element
-// asks for. A mask without any pitch class leaves the note as it is.
+// asks for.
 inline i32 ConstrainNote(i32 n, i32 element, const NoteContext& ctx) {
   u32 q = PitchClasses.pitchClass[n + UnisonInterval];
-  if ((ctx.mask & (1u << q)) || ctx.mask == 0) return n;
+  if (ctx.mask & (1u << q)) return n;
   i32 direction = Directions.direction[element];
   if (direction == 0) direction = ctx.defaultDirection;
   // The mask repeats at bit 12: the nearest member up is the lowest bit at or
@@ -251,15 +266,14 @@ __attribute__((always_inline)) inline void IntervalStep(Corvane* cv, Output& out
     // The note changes hands (or stays with the played note).
     cv->engine.ownedBy[note.sourceNote][n >> 6] &= ~bit;
     if (ctx.retrigger) {
-      EmitNoteOff(cv, out, n, ctx.noteOn.data2, ctx.noteOn.sampleOffset, ctx.outChannel);
+      u32 channel = EndWhereItSounds(cv, n, ctx.outChannel);
+      EmitWord(out, (ctx.noteOff | (u64)(u32)n << Data1Shift) + ((u64)channel << 32));
       note.on = false;
     }
   }
   if (!note.on) {
-    MidiMessage on = ctx.noteOn;
-    on.data1 = (u8)n;
     cv->outputHeld[ctx.outChannel][n] = true;
-    Emit(out, on);
+    EmitWord(out, ctx.noteOn | (u64)(u32)n << Data1Shift);
     note.on = true;
     SetSounding(cv, n);
   }
@@ -289,10 +303,13 @@ static bool HandleKeyswitch(Corvane* cv, i32 note) {
 
 static void Harmonise(Corvane* cv, Output& shared, const MidiMessage& m) {
   NoteContext ctx;
+  ctx.mask = 0;
+  ctx.defaultDirection = 1;
   ctx.played = m.data1;
   ctx.outChannel = OutputChannel(cv);
-  ctx.noteOn = m;
-  ctx.noteOn.status = (u8)((m.status & 0xF0) | ctx.outChannel);
+  ctx.noteOn = MessageWord(m.sampleOffset, (m.status & 0xF0u) | (u32)ctx.outChannel, 0, m.data2);
+  // The channel of a retriggered note's note-off is added where it sounds.
+  ctx.noteOff = MessageWord(m.sampleOffset, StatusNoteOff, 0, m.data2);
   ctx.retrigger = LoadRelaxed(cv->retrigger);
   // Written through a copy the compiler can keep in registers.
   Output out = shared;
@@ -309,10 +326,12 @@ static void Harmonise(Corvane* cv, Output& shared, const MidiMessage& m) {
     ctx.constrain = LoadRelaxed(ch.constrainOn);
     if (ctx.constrain) {
       u32 mask = ChannelScaleMask(cv, active);
+      // A scale without any pitch class leaves every note as it is.
+      ctx.constrain = mask != 0;
       ctx.mask = mask | (mask << 12);
       ctx.defaultDirection = LoadRelaxed(cv->searchDown) ? -1 : 1;
     }
-    static_assert(offsetof(HarmonyChannel, intervals) % 4 == 0, "intervals are read four at a time");
+    static_assert(offsetof(HarmonyChannel, intervals) % FlagsPerWord == 0, "intervals are read a word at a time");
     // Lowest interval first: later ones see the ownership earlier ones wrote.
     for (u64 bits = FlagBits(ch.intervals, IntervalCount); bits; bits &= bits - 1)
       IntervalStep(cv, out, ctx, LowestBit(bits));
@@ -320,21 +339,25 @@ static void Harmonise(Corvane* cv, Output& shared, const MidiMessage& m) {
   shared = out;
 }
 
-static void ReleaseNote(Corvane* cv, Output& out, const MidiMessage& m) {
+static void ReleaseNote(Corvane* cv, Output& shared, const MidiMessage& m) {
   i32 note = m.data1;
   StoreRelaxed(cv->inputHeld[note], false);
   i32 c = OutputChannel(cv);
+  u64 noteOff = MessageWord(m.sampleOffset, StatusNoteOff, 0, m.data2);
+  Output out = shared;
   u64* owned = cv->engine.ownedBy[note];
   // Ascending output notes, as the ownership table lists them.
   for (i32 w = 0; w < 2; w++) {
     for (u64 bits = owned[w]; bits; bits &= bits - 1) {
       i32 n = w * 64 + LowestBit(bits);
-      EmitNoteOff(cv, out, n, m.data2, m.sampleOffset, c);
+      u32 channel = EndWhereItSounds(cv, n, c);
+      EmitWord(out, (noteOff | (u64)(u32)n << Data1Shift) + ((u64)channel << 32));
       cv->outputNotes[n] = {false, false, -1};
-      ClearSounding(cv, n);
     }
+    cv->engine.soundingNow[w] &= ~owned[w];
     owned[w] = 0;
   }
+  shared = out;
 }
 
 // All Notes Off or All Sound Off from the host (a DAW sends them when the

@@ -157,7 +157,11 @@ void OnParamChange(Corvane* instance, Parameter* parameter) {
       // Stored as given: a keyswitch outside 0..127 (or not a number) matches
       // no note. Only its text, like every use that indexes, clamps.
       StoreRelaxed(channel.keyswitchNote, value);
-      NoteText(channel.keyswitchText, (i32)sizeof(channel.keyswitchText), ClampedInt(value, 0, 127));
+      {
+        char text[sizeof channel.keyswitchText] = {};
+        NoteText(text, (i32)sizeof(text), ClampedInt(value, 0, 127));
+        StoreTextRelaxed(channel.keyswitchText, text);
+      }
       break;
     case ChannelParam_Scale:
       StoreRelaxed(channel.scale, ParamClampedFloat(value, 0.0f, (f32)(ScaleCount - 1)));

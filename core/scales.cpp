@@ -68,7 +68,7 @@ u32 ChannelScaleMask(Corvane* instance, i32 channel) {
   const HarmonyChannel& ch = instance->channels[channel];
   i32 s = ClampedInt(LoadRelaxed(ch.scale), 0, ScaleCount - 1);
   i32 k = ClampedInt(LoadRelaxed(ch.key), 0, 11);
-  static_assert(offsetof(ScalePreset, notes) % 4 == 0, "scale notes are read four at a time");
+  static_assert(offsetof(ScalePreset, notes) % FlagsPerWord == 0, "scale notes are read a word at a time");
   u32 notes = (u32)FlagBits(instance->scales[s].notes, 12);
   // Pitch class i belongs when the note i - k semitones above the root does.
   return ((notes << k) | (notes >> (12 - k))) & 0xFFF;

@@ -10,7 +10,7 @@ constexpr i32 FirstUserScale = ScaleCount - UserScaleCount;
 
 struct ScalePreset {
   const char* name;    // built-in name
-  bool notes[12];      // notes[i]: the pitch class i semitones above the root belongs
+  alignas(8) bool notes[12];  // notes[i]: the pitch class i semitones above the root belongs
   char userName[64];   // set by the user; empty for built-in scales
 };
 

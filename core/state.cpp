@@ -6,6 +6,7 @@
 
 #include "base/ut_console.h"
 #include "core/corvane.h"
+#include "core/relaxed.h"
 
 const char* const StateNotAPresetText = "Load preset failed: data was not a Corvane preset";
 
@@ -235,7 +236,7 @@ static void ReadParameters(Corvane* cv, const utChunkHeader* h, const u8* p, Par
       if (isnan(value)) break;
       taken[i] = true;
       SetParamValue(param, value);
-      NoteReport(reports, i, param->normalised);
+      NoteReport(reports, i, LoadRelaxed(param->normalised));
       OnParamChange(cv, param);
       break;
     }
@@ -250,7 +251,7 @@ static void ReadChunk(Corvane* cv, const utChunkHeader* h, u32 type, const u8* p
       u32 records = Min(Min(h->count, (u32)UserScaleCount), size / NoteFlagsSize);
       for (u32 s = 0; s < records; s++)
         for (u32 k = 0; k < NoteFlagsSize; k++)
-          cv->scales[FirstUserScale + (i32)s].notes[k] = p[s * NoteFlagsSize + k] != 0;
+          StoreRelaxed(cv->scales[FirstUserScale + (i32)s].notes[k], p[s * NoteFlagsSize + k] != 0);
       return;
     }
     case Chunk_Parameters: ReadParameters(cv, h, p, reports); return;
@@ -265,7 +266,7 @@ static void ReadChunk(Corvane* cv, const utChunkHeader* h, u32 type, const u8* p
         const u8* element = p + at;
         HarmonyChannel& ch = cv->channels[c];
         if (type == Chunk_ChannelIntervals) {
-          for (u32 j = 0; j < used; j++) ch.intervals[j] = element[j] != 0;
+          for (u32 j = 0; j < used; j++) StoreRelaxed(ch.intervals[j], element[j] != 0);
         } else {
           ReadTextField(ch.name, element, used, NameFieldSize);
         }
@@ -290,7 +291,7 @@ static void ReadChunk(Corvane* cv, const utChunkHeader* h, u32 type, const u8* p
     }
     default:
       if (bool* option = OptionOf(cv, type)) {
-        if (h->elementSize >= 1 && size >= 1) *option = p[0] != 0;
+        if (h->elementSize >= 1 && size >= 1) StoreRelaxed(*option, p[0] != 0);
       }
       return;
   }

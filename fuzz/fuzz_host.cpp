@@ -9,6 +9,7 @@
 namespace FuzzHost {
 
 long messagesSent = 0;
+std::vector<MidiMessage> received;
 
 [[noreturn]] static void Fail(const char* what) {
   fprintf(stderr, "fuzz host: %s\n", what);
@@ -30,6 +31,7 @@ bool Plugin_SendMidiMessages(Plugin*, const MidiMessage* messages, i32 count) {
     FuzzHost::Check(m.status >= 0x80, "output status is a data byte");
     FuzzHost::Check(m.data1 < 0x80 && m.data2 < 0x80, "output data byte out of range");
     FuzzHost::Track(m);
+    FuzzHost::received.push_back(m);
   }
   FuzzHost::messagesSent += count;
   return true;

@@ -2,11 +2,15 @@
 // Shared by the fuzz targets: a checking host and a fresh instance per input.
 #include <string.h>
 
+#include <vector>
+
 #include "core/corvane.h"
 
 namespace FuzzHost {
 
 extern long messagesSent;
+// Every message the host was sent, in order, until a target takes them.
+extern std::vector<MidiMessage> received;
 
 // Aborts with the text when the condition fails.
 void Check(bool condition, const char* what);

@@ -1,5 +1,6 @@
 // What the VST2 adapter sends to the host: MIDI output, parameter automation
 // notices and the questions about the host's name and version.
+#include <stddef.h>
 #include <string.h>
 
 #include "base/ut_memory.h"
@@ -37,18 +38,12 @@ extern "C" bool Plugin_SendMidiMessages(Plugin* plugin, const MidiMessage* messa
   if (n <= 0 || !messages || !layer || !layer->hostCallback) return false;
 
   // Room for all n at once, growing as the array always grows (by half, at
-  // least to what is needed); then each event is written once, whole.
+  // least to what is needed).
   Array<VstMidiEvent>& events = layer->outgoingEvents;
   if (events.capacity < n) {
     i32 grown = events.capacity == 0 ? 8 : events.capacity + events.capacity / 2;
     // Out of memory: what fits is sent, the rest dropped.
     if (!events.SetCapacity(grown > n ? grown : n)) n = events.capacity;
-  }
-  VstMidiEvent* e = events.data;
-  for (i32 i = 0; i < n; i++) {
-    const MidiMessage& m = messages[i];
-    e[i] = VstMidiEvent{kVstMidiType, (VstInt32)sizeof(VstMidiEvent), m.sampleOffset, 0, 0, 0,
-                        {(char)m.status, (char)m.data1, (char)m.data2, 0}, 0, 0, 0, 0};
   }
   events.size = n;
 
@@ -64,7 +59,23 @@ extern "C" bool Plugin_SendMidiMessages(Plugin* plugin, const MidiMessage* messa
   block->numEvents = n;
   block->reserved = 0;
   VstEvent** pointers = VSTEventPointers(block);
-  for (i32 i = 0; i < n; i++) pointers[i] = (VstEvent*)&events[i];
+
+  // Each event written once, whole, as four 8-byte words: type and size;
+  // delta frames and flags 0; note length and offset 0; the three MIDI bytes
+  // then zeros. A message is one 8-byte word: offset, status, data 1, data 2.
+  static_assert(offsetof(VstMidiEvent, deltaFrames) == 8 && offsetof(VstMidiEvent, noteLength) == 16 &&
+                    offsetof(VstMidiEvent, midiData) == 24 && sizeof(VstMidiEvent) == 32,
+                "VstMidiEvent is four words");
+  static_assert(sizeof(MidiMessage) == 8 && offsetof(MidiMessage, status) == 4, "a message is one word");
+  VstMidiEvent* e = events.data;
+  for (i32 i = 0; i < n; i++) {
+    u64 message;
+    memcpy(&message, &messages[i], sizeof message);
+    const u64 words[4] = {(u64)kVstMidiType | (u64)sizeof(VstMidiEvent) << 32, message & 0xFFFFFFFFull, 0,
+                          (message >> 32) & 0xFFFFFFull};
+    memcpy(&e[i], words, sizeof words);
+    pointers[i] = (VstEvent*)&e[i];
+  }
 
   return VSTCallHost(plugin, audioMasterProcessEvents, 0, 0, block, 0) == 1;
 }

@@ -6,6 +6,8 @@
 #include <map>
 #include <thread>
 
+#include "core/state.h"
+#include "resources/factory_presets.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -216,6 +218,85 @@ TEST_F(EngineThreads, TheKeyboardReadsTheTablesWhileTheEnginePlays) {
   stop = true;
   audio.join();
   EXPECT_EQ(strays, 0u);
+}
+
+// Host automation and state loads on their own threads while the host and
+// the on-screen keyboard play and the editor reads what sounds: every field
+// the engine reads while another thread writes it is read whole (under
+// ThreadSanitizer: no race), no message is malformed, and once every input
+// note is released nothing sounds on any channel.
+TEST_F(EngineThreads, AutomationAndStateLoadsBesideThePlayers) {
+  for (i32 j = 0; j < IntervalCount; j += 3) cv->channels[2].intervals[j] = true;
+  cv->scales[FirstUserScale].notes[1] = true;
+  SetChannelParam(2, ChannelParam_Scale, (f32)FirstUserScale);
+  ASSERT_TRUE(SavePluginState(cv));
+  const std::vector<u8> mine(cv->stateBuffer.data, cv->stateBuffer.data + cv->stateBuffer.size);
+
+  std::vector<MidiMessage> hostSide;
+  auto sink = [](void* user, const MidiMessage* messages, i32 count) {
+    auto* out = (std::vector<MidiMessage>*)user;
+    out->insert(out->end(), messages, messages + count);
+  };
+  std::atomic<i32> running{2};
+  const i32 rounds = 4000;
+  std::thread audio([&] {
+    for (i32 i = 0; i < rounds; i++) {
+      // Keyswitch notes 36..41 come up too: channels change under the notes.
+      u8 note = (u8)(36 + i * 7 % 40);
+      Send(0x90, note, 100);
+      if (i % 5 == 0) Send(0xB0, 1, (u8)(i % 128));
+      Send(0x80, note, 0);
+      if (i % 4 == 0) DrainPendingMessages(cv, sink, &hostSide);
+    }
+    running--;
+  });
+  std::thread gui([&] {
+    EngineNoteView view;
+    i32 notes[MidiNoteCount];
+    for (i32 i = 0; i < rounds; i++) {
+      u8 note = (u8)(60 + i % 24);
+      Send(0x90, note, 90);
+      ReadEngineNotes(cv, &view);
+      TakeHeldNotesChanged(cv, nullptr);
+      CopyHeldNotes(cv, notes);
+      Send(0x80, note, 0);
+    }
+    running--;
+  });
+  std::thread automation([&] {
+    for (i32 i = 0; running > 0; i++)
+      PluginCallback_SetParameterValue(plugin, i % ParameterCount, (f32)((i * 37) % 101) / 100.0f);
+  });
+  std::thread loader([&] {
+    for (i32 i = 0; running > 0; i++) {
+      if (i % 3 == 0) LoadPluginState(cv, binary_data::Default_corvane, binary_data::Default_corvaneSize);
+      if (i % 3 == 1) LoadPluginState(cv, binary_data::Empty_corvane, binary_data::Empty_corvaneSize);
+      if (i % 3 == 2) LoadPluginState(cv, mine.data(), (u32)mine.size());
+    }
+  });
+  audio.join();
+  gui.join();
+  automation.join();
+  loader.join();
+  for (i32 n = 0; n < MidiNoteCount; n++) Send(0x80, (u8)n, 0);
+  while (!DrainPendingMessages(cv, sink, &hostSide)) {}
+
+  // Each channel's notes balance: an output note is ended where it sounds.
+  std::map<std::pair<int, int>, int> sounding;
+  size_t malformed = 0, noteOns = 0;
+  for (const MidiMessage& m : hostSide) {
+    int type = m.status & 0xF0, channel = m.status & 0x0F;
+    if (m.status < 0x80 || m.data1 > 127 || m.data2 > 127) malformed++;
+    if (type == 0x90) {
+      noteOns++;
+      if (++sounding[{channel, m.data1}] != 1) malformed++;
+    }
+    if (type == 0x80 && --sounding[{channel, m.data1}] != 0) malformed++;
+  }
+  EXPECT_EQ(malformed, 0u);
+  EXPECT_GT(noteOns, (size_t)rounds) << "the players were heard";
+  for (auto& [key, count] : sounding) EXPECT_EQ(count, 0) << key.first << "/" << key.second;
+  for (i32 n = 0; n < MidiNoteCount; n++) EXPECT_FALSE(cv->outputNotes[n].on) << n;
 }
 
 }  // namespace

@@ -104,6 +104,35 @@ TEST(EngineAllocation, AudioPathAllocatesNothingOnceWarm) {
   PluginCallback_Destroy(plugin);
 }
 
+// The lists are reserved when the instance is created: not even the first
+// blocks after loading grow them, for a triad, a 49-note chord retriggered
+// or the host's All Notes Off over everything that sounds.
+TEST(EngineAllocation, AudioPathAllocatesNothingFromTheFirstBlock) {
+  Plugin* plugin = PluginCallback_Create();
+  PluginCallback_MessageProc(plugin, PluginMessage_CreateInstance);
+  Corvane* cv = plugin->instance;
+  ASSERT_NE(cv, nullptr);
+  for (bool& flag : cv->channels[1].intervals) flag = true;
+  cv->channels[1].constrainOn = false;
+
+  long sentBefore = messagesSent;
+  heapCalls = 0;
+  counting = true;
+  PlayBlocks(plugin);
+  Send(plugin, 0x90, 38, 100);  // channel 1: 49 notes, then 49 retriggered
+  Send(plugin, 0x90, 60, 100);
+  Send(plugin, 0x90, 60, 100);
+  Send(plugin, 0x90, 61, 100);
+  Send(plugin, 0xB0, 123, 0);
+  PluginCallback_ProcessBlock(plugin);
+  counting = false;
+  EXPECT_EQ(heapCalls.load(), 0);
+  EXPECT_GT(messagesSent - sentBefore, 3 * 98) << "the blocks did produce output";
+
+  PluginCallback_MessageProc(plugin, PluginMessage_DestroyInstance);
+  PluginCallback_Destroy(plugin);
+}
+
 // The counter itself: a heap call on the counting thread is seen.
 TEST(EngineAllocation, CounterSeesHeapCalls) {
   heapCalls = 0;
