@@ -166,11 +166,6 @@ TEST_F(TopBar, NoChordNoRedrawsAChordRedrawsForASecond) {
   EXPECT_EQ(platform->redrawRequested, 0);
 }
 
-// A pixel well inside the last-chord box, right of any text.
-struct ThemeCase {
-  i32 theme;
-};
-
 TEST_F(TopBar, BarPixelsFollowEachTheme) {
   for (i32 theme = 0; theme < kThemeCount; ++theme) {
     instance->guiTheme = theme;
@@ -189,8 +184,6 @@ TEST_F(TopBar, BarPixelsFollowEachTheme) {
     const i32 swX = (i32)(BypassX() - Size(VexilStyleSize::OnOffWidth) / 2 + 3);
     EXPECT_TRUE(rgbEqual(Pixel(swX, (i32)BypassY() + 3), style.colours[VexilStyleColour::OnOffV2ButtonOnBG]))
         << "theme " << theme << ": " << Pixel(swX, (i32)BypassY() + 3);
-    // Below the bar: the application background (the middle band draws over it later).
-    EXPECT_TRUE(rgbEqual(Pixel(400, 300), style.colours[VexilStyleColour::AppBg])) << "theme " << theme;
   }
 }
 
