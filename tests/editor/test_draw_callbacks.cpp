@@ -83,33 +83,7 @@ struct DrawCallbacks : EditorFixture {
   template <class Call>
   std::vector<std::pair<i32, Vexil::Colour>> Recorded(Call&& call) {
     std::vector<std::pair<i32, Vexil::Colour>> out;
-    ControlFrame([&] {
-      Vexil::GraphicsBuffer* b = buffer();
-      const i32 first = b->count;
-      call();
-      const std::vector<i32> offsets = CommandOffsets(*b);
-      for (size_t i = (size_t)first; i < offsets.size(); ++i) {
-        union {
-          Vexil::GraphicsCmdFillRect fill;
-          Vexil::GraphicsCmdText text;
-          Vexil::GraphicsCmdStrokeRect stroke;
-          Vexil::GraphicsCmdFillTriangle triangle;
-          Vexil::GraphicsCmdFillEllipse ellipse;
-          unsigned char bytes[256];
-        } rec;
-        const Vexil::GraphicsCommandHeader head = b->ReadCommand(offsets[i], &rec, (i32)sizeof rec);
-        Vexil::Colour colour{};
-        switch (head.type) {
-          case Vexil::GraphicsCommand_FillRect: colour = rec.fill.colour; break;
-          case Vexil::GraphicsCommand_DrawText: colour = rec.text.colour; break;
-          case Vexil::GraphicsCommand_StrokeRect: colour = rec.stroke.colour; break;
-          case Vexil::GraphicsCommand_FillTriangle: colour = rec.triangle.colour; break;
-          case Vexil::GraphicsCommand_FillEllipse: colour = rec.ellipse.colour; break;
-          default: break;
-        }
-        out.push_back({head.type, colour});
-      }
-    });
+    for (const Record& r : Records(call)) out.push_back({r.type, r.colour});
     return out;
   }
   Vexil::Colour C(u32 slot) { return instance->style.colours[slot]; }
