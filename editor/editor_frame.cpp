@@ -4,6 +4,7 @@
 
 #include "core/config_file.h"
 #include "core/corvane.h"
+#include "core/relaxed.h"
 #include "editor/draw_callbacks.h"
 #include "editor/editor_frame.h"
 #include "editor/editor_gui.h"
@@ -115,7 +116,8 @@ extern "C" void PlatformCallback_RenderFrame(Platform* platform) {
 
   DrawGUI(instance);
 
-  if (ctx->redrawRequested) platform->redrawRequested = 1;
+  // The engine sets the same request from its threads.
+  if (ctx->redrawRequested) StoreRelaxed(platform->redrawRequested, (i32)1);
   if (ctx->focusedTextInput != 0) platform->guiWantsKeyboard = 1;
   platform->redrawAtSecs = ctx->redrawAtSeconds;
   platform->redrawAtMs = ToPlatformClock(ctx->redrawAtMs, ctx->nowMs, platform->frameTimeMs);

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "core/corvane.h"
+#include "core/relaxed.h"
 #include "editor/chord_identify.h"
 #include "editor/draw_callbacks.h"
 #include "editor/editor_gui.h"
@@ -118,10 +119,15 @@ void DrawTopBar(Corvane* instance) {
     const u32 id = Vexil::GetID(ctx, "bypass");
     Vexil::RegisterAndConvertRect(ctx, &r);
     const bool pressed = Vexil::ButtonBehavior(ctx, r, id, kButtonFlags);
-    if (pressed) instance->bypass = !instance->bypass;
-    CvnDraw::DrawBypassButton(style, id, r, "", instance->bypass);
+    // The engine reads bypass, and the host and a state load set it, on their threads.
+    bool bypass = LoadRelaxed(instance->bypass);
+    if (pressed) {
+      bypass = !bypass;
+      StoreRelaxed(instance->bypass, bypass);
+    }
+    CvnDraw::DrawBypassButton(style, id, r, "", bypass);
     // The switch already set bypass: the host hears of it, OnParamChange is not needed.
-    GestureTrackItem(instance, id, ParamIndex_Bypass, pressed, instance->bypass ? 1.0f : 0.0f, false);
+    GestureTrackItem(instance, id, ParamIndex_Bypass, pressed, bypass ? 1.0f : 0.0f, false);
     PopFont(instance);
     Tooltip(instance, id,
             "Turn Corvane off, so all MIDI is passed through unchanged. This parameter can be automated.");
@@ -166,11 +172,13 @@ void DrawTopBar(Corvane* instance) {
     PushFont(instance, &instance->fontMontserrat);
     const TB::Rect r = {size(VexilStyleSize::CvnTopSectionMidiEditX), row2, 6.0f * u, H};
     const u32 id = Vexil::GetID(ctx, "midiChan");
-    const bool changed =
-        IntTextEditSlider(style, id, r, instance->midiOutChannel, 1, MidiChannelCount, instance->midiChannelText,
-                          (int)sizeof(instance->midiChannelText), CvnDraw::DrawDarkRangeSliderArrows,
-                          CvnDraw::TopSectionTextInput);
-    GestureTrackItem(instance, id, ParamIndex_MidiChannel, changed, (f32)instance->midiOutChannel, true);
+    // A copy: the engine, the host and a state load use the channel on their
+    // threads; the new channel is set through its parameter.
+    int channel = LoadRelaxed(instance->midiOutChannel);
+    const bool changed = IntTextEditSlider(style, id, r, channel, 1, MidiChannelCount, instance->midiChannelText,
+                                           (int)sizeof(instance->midiChannelText), CvnDraw::DrawDarkRangeSliderArrows,
+                                           CvnDraw::TopSectionTextInput);
+    GestureTrackItem(instance, id, ParamIndex_MidiChannel, changed, (f32)channel, true);
     PopFont(instance);
     Tooltip(instance, id,
             "The MIDI channel that Corvane will output to. Click and drag vertically, or double click to type.");
