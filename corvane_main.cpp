@@ -106,10 +106,10 @@
 #if defined(CORVANE_BUILD_VST2_WIN)
 #include "platform/win/win_clipboard.cpp"
 #include "platform/win/win_dll.cpp"
-#include "platform/win/win_editor_absent.cpp"
 #include "platform/win/win_file_dialogs.cpp"
 #include "platform/win/win_files.cpp"
 #include "platform/win/win_platform.cpp"
 #include "platform/win/win_services.cpp"
 #include "platform/win/win_size_window.cpp"
+#include "platform/win/win_window.cpp"
 #endif

@@ -24,6 +24,7 @@ struct OSLayer {
   i64 previousRenderEnd;   // performance counter right after the previous frame
   f32 accumulatedSeconds;  // clock of the seconds redraw deadline
   i32 mouseTracking;       // 1 while a mouse-leave notification is requested
+  i32 wheelRemainder;      // wheel delta short of a whole notch, kept for the next turn
 };
 
 // One pending single-fire timer.
@@ -37,9 +38,20 @@ struct PlatformSingleFireTimerEntry {
 extern HINSTANCE globalHInstance;
 extern i32 globalWindowCount;
 extern HHOOK globalKeyboardHook;
+extern HINSTANCE globalClassModule;  // the editor window class's module; null while unregistered
 extern Array<PlatformSingleFireTimerEntry> globalSingleFireTimers;
 
 extern "C" void CALLBACK PlatformSingleFireTimerProc(HWND window, UINT message, UINT_PTR timerId, DWORD time);
+
+// The editor window (win_window.cpp).
+extern "C" LRESULT CALLBACK PlatformWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+extern "C" LRESULT CALLBACK PlatformKeyboardHookProc(int code, WPARAM removeFlag, LPARAM message);
+extern "C" void PlatformFrameTick(Platform* platform);
+extern "C" bool PlatformAddInputCharacter(Platform* platform, unsigned character);
+extern "C" bool PlatformSetKeyState(Platform* platform, unsigned virtualKey, u8 down);
+// Unregisters the editor window class once no editor window is left; a class
+// left behind would outlive the DLL.
+void WinUnregisterClassIfUnused();
 
 // Resizes the editor window and the host windows that frame it (the
 // Plugin_SizeWindow walk when the host does not resize its window itself).

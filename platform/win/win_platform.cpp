@@ -6,6 +6,12 @@
 HINSTANCE globalHInstance;
 i32 globalWindowCount;
 HHOOK globalKeyboardHook;
+HINSTANCE globalClassModule;
+
+void WinUnregisterClassIfUnused() {
+  if (globalWindowCount > 0 || !globalClassModule) return;
+  if (UnregisterClassW(L"BrasswickWindowClass", globalClassModule)) globalClassModule = nullptr;
+}
 
 // Win32 virtual-key codes in the GUI's key-slot order; PageUp and PageDown stay 0.
 static const i32 winKeyMap[PlatformKeyMapSize] = {
@@ -21,8 +27,10 @@ extern "C" void PlatformInit(Platform* platform) {
 }
 
 // Cancels this instance's pending single-fire timers; the others keep their order.
+// A window class that a host-destroyed editor window left registered goes too.
 // The OS record itself is freed by the adapter.
 extern "C" void PlatformShutdown(Platform* platform) {
+  WinUnregisterClassIfUnused();
   i32 kept = 0;
   for (i32 i = 0; i < globalSingleFireTimers.size; i++) {
     PlatformSingleFireTimerEntry entry = globalSingleFireTimers[i];
