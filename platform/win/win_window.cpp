@@ -44,11 +44,45 @@ void WinRefreshModifiers(Platform* platform) {
 // Nothing stays held after the window lost the keyboard or the mouse: a held
 // on-screen key would keep sounding, a held Ctrl would make every click a reset.
 void WinReleaseButtons(Platform* platform) {
-  for (i32& b : platform->mouseButtons) b = 0;
+  for (int b = 0; b < 3; b++) {
+    platform->mouseButtons[b] = 0;
+    platform->os->pressUnseen[b] = platform->os->releasePending[b] = 0;
+  }
   WinRedraw(platform);
+}
+
+// A click shorter than a frame (a touchpad tap, a quick press) would never be
+// seen: a button that goes up before any frame saw it down is let go after
+// the next frame instead.
+void WinButton(Platform* platform, int button, bool down) {
+  OSLayer* os = platform->os;
+  WinRedraw(platform);
+  if (down) {
+    platform->mouseButtons[button] = 1;
+    os->pressUnseen[button] = 1;
+    os->releasePending[button] = 0;
+  } else if (os->pressUnseen[button] && platform->mouseButtons[button]) {
+    os->releasePending[button] = 1;
+  } else {
+    platform->mouseButtons[button] = 0;
+  }
+}
+
+// After a frame: the presses were seen, the deferred releases happen now.
+void WinButtonsAfterFrame(Platform* platform) {
+  OSLayer* os = platform->os;
+  for (int b = 0; b < 3; b++) {
+    os->pressUnseen[b] = 0;
+    if (os->releasePending[b]) {
+      os->releasePending[b] = 0;
+      platform->mouseButtons[b] = 0;
+      WinRedraw(platform);
+    }
+  }
 }
 void WinReleaseKeysAndButtons(Platform* platform) {
   for (i32& k : platform->keysDown) k = 0;
+  memset(platform->os->keysTaken, 0, sizeof platform->os->keysTaken);
   platform->keyCommand = platform->keyShift = platform->keyAlt = 0;
   WinReleaseButtons(platform);
 }
@@ -162,7 +196,9 @@ extern "C" bool PlatformAddInputCharacter(Platform* platform, unsigned character
 extern "C" bool PlatformSetKeyState(Platform* platform, unsigned virtualKey, u8 down) {
   if (virtualKey >= 256) return false;
   platform->keysDown[virtualKey] = down ? 1 : 0;
-  platform->keysPressed[virtualKey] = down ? 1 : 0;
+  // A release does not undo the press: a key tapped between two frames is
+  // still a key pressed in the next one.
+  if (down) platform->keysPressed[virtualKey] = 1;
   if (virtualKey == VK_SHIFT) platform->keyShift = down ? 1 : 0;
   if (virtualKey == VK_CONTROL) platform->keyCommand = down ? 1 : 0;
   if (virtualKey == VK_MENU) platform->keyAlt = down ? 1 : 0;
@@ -268,6 +304,7 @@ extern "C" void PlatformFrameTick(Platform* platform) {
     for (i32& k : platform->keysPressed) k = 0;
     platform->mouseWheel = 0;
     platform->doubleClick = 0;
+    WinButtonsAfterFrame(platform);
   }
   os->previousTick = WinCounterNow();
 }
@@ -362,33 +399,28 @@ extern "C" LRESULT CALLBACK PlatformWindowProc(HWND window, UINT message, WPARAM
     case WM_LBUTTONDOWN:
       WinRefreshModifiers(platform);
       SetFocus(window);
-      WinRedraw(platform);
-      platform->mouseButtons[0] = 1;
+      WinButton(platform, 0, true);
       SetCapture(window);
       return 0;
     case WM_LBUTTONUP:
       WinRefreshModifiers(platform);
-      WinRedraw(platform);
-      platform->mouseButtons[0] = 0;
+      WinButton(platform, 0, false);
       ReleaseCapture();
       return 0;
     case WM_LBUTTONDBLCLK:
       WinRefreshModifiers(platform);
-      WinRedraw(platform);
-      platform->mouseButtons[0] = 1;
+      WinButton(platform, 0, true);
       platform->doubleClick = 1;
       return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
       WinRefreshModifiers(platform);
-      WinRedraw(platform);
-      platform->mouseButtons[1] = message == WM_RBUTTONDOWN ? 1 : 0;
+      WinButton(platform, 1, message == WM_RBUTTONDOWN);
       return 0;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
       WinRefreshModifiers(platform);
-      WinRedraw(platform);
-      platform->mouseButtons[2] = message == WM_MBUTTONDOWN ? 1 : 0;
+      WinButton(platform, 2, message == WM_MBUTTONDOWN);
       return 0;
     case WM_MOUSEWHEEL:
       WinRefreshModifiers(platform);
@@ -402,8 +434,9 @@ extern "C" LRESULT CALLBACK PlatformWindowProc(HWND window, UINT message, WPARAM
       os->mouseTracking = 0;
       return 0;
     case WM_CAPTURECHANGED:
-      // A drag whose capture another window took ends here.
-      if ((HWND)lParam != window) WinReleaseButtons(platform);
+      // A drag whose capture another window took ends here; the release of
+      // our own capture at the button's release is no loss.
+      if ((HWND)lParam != window && platform->mouseButtons[0] && !os->releasePending[0]) WinReleaseButtons(platform);
       return 0;
     case WM_CANCELMODE:
     case WM_KILLFOCUS:
@@ -420,16 +453,24 @@ extern "C" LRESULT CALLBACK PlatformKeyboardHookProc(int code, WPARAM removeFlag
     return CallNextHookEx(globalKeyboardHook, code, removeFlag, lParam);
   }
   Platform* platform = WinPlatformOf(message->hwnd);
-  if (!platform || !platform->guiWantsKeyboard) return CallNextHookEx(globalKeyboardHook, code, removeFlag, lParam);
+  const unsigned vk = (unsigned)message->wParam;
+  // The release of a key whose press was taken is taken too, even after the
+  // text field let go of the keyboard (Enter commits and ends the editing).
+  const bool pressTaken = platform && message->message == WM_KEYUP && vk < 256 && platform->os->keysTaken[vk];
+  if (!platform || (!platform->guiWantsKeyboard && !pressTaken)) {
+    return CallNextHookEx(globalKeyboardHook, code, removeFlag, lParam);
+  }
 
   bool consumed = false;
   if (message->message == WM_KEYDOWN) {
     WinRefreshModifiers(platform);
-    const unsigned character = WinKeyCharacter(message->hwnd, (UINT)message->wParam);
+    const unsigned character = WinKeyCharacter(message->hwnd, (UINT)vk);
     consumed = PlatformAddInputCharacter(platform, character);
-    consumed = PlatformSetKeyState(platform, (unsigned)message->wParam, 1) || consumed;
+    consumed = PlatformSetKeyState(platform, vk, 1) || consumed;
+    if (consumed && vk < 256) platform->os->keysTaken[vk] = 1;
   } else if (message->message == WM_KEYUP) {
-    consumed = PlatformSetKeyState(platform, (unsigned)message->wParam, 0);
+    consumed = PlatformSetKeyState(platform, vk, 0);
+    if (vk < 256) platform->os->keysTaken[vk] = 0;
     WinRefreshModifiers(platform);
   }
   if (!consumed) return CallNextHookEx(globalKeyboardHook, code, removeFlag, lParam);

@@ -31,7 +31,12 @@ run() {
 run "$WIN32_BUILD/win_services_test.exe"
 run "$WIN32_BUILD/d3d9_backend_test.exe"
 run "$WIN32_BUILD/win_clipboard_test.exe"
+run "$WIN32_BUILD/win_window_test.exe"
 run "$WIN32_BUILD/vst2_test_host.exe" "$WIN32_BUILD/Corvane32.dll"
+# The editor in a host window, driven with xdotool; the test build of the DLL
+# saves its frames here.
+capture="$ROOT/build/default/editor-frame.bmp"
+run "$WIN32_BUILD/editor_host_test.exe" "$WIN32_BUILD/Corvane32_capture.dll" "Z:${capture//\//\\}"
 
 # Only system DLLs may be imported; the DLL draws with Direct3D 9, not OpenGL.
 imports=$(i686-w64-mingw32-objdump -p "$WIN32_BUILD/Corvane32.dll" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')

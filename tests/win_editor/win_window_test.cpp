@@ -351,6 +351,19 @@ static void MouseMessagesReachTheRecord() {
   CHECK(f && f->doubleClick == 0 && f->buttons[2] == 1);  // double-click lasts one frame
   SendMessageW(w, WM_MBUTTONUP, 0, 0);
 
+  // A click or a key tapped between two frames is seen by the next frame;
+  // the click's release by the one after.
+  a.NextFrame();
+  SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 45));
+  SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(120, 45));
+  SendMessageW(w, WM_KEYDOWN, VK_RETURN, 0);
+  SendMessageW(w, WM_KEYUP, VK_RETURN, 0);
+  f = a.NextFrame();
+  CHECK(f && f->buttons[0] == 1 && f->pressed == std::vector<int>{VK_RETURN});
+  f = a.NextFrame();
+  CHECK(f && f->buttons[0] == 0 && f->pressed.empty());
+  CHECK(GetCapture() != w);
+
   // Wheel: whole notches, the rest kept for the next turn.
   const struct {
     short delta;

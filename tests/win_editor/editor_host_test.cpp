@@ -1,0 +1,450 @@
+// A VST2 host under wine that opens the plug-in's editor in a real top-level
+// window with a message loop, drives it with real X input (xdotool, started
+// from here) and checks what a user would see happen: the host hearing of a
+// clicked parameter, typing reaching a text field and not the host, MIDI
+// from the on-screen keyboard, the pixels of the editor (from a test build
+// of the DLL that saves its back buffer). Then the editor's lifetime:
+// repeated opening, two editors, a host that destroys its window first, and
+// unloading the DLL with messages still pumped.
+//
+//   editor_host_test CAPTURE_DLL BMP_PATH [CASE]   (CASE: run only that case)
+// Prints "N passed, N failed" and exits non-zero on a failure.
+#include "stand-ins/vst2/vst2_interface.h"
+
+#include <windows.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+static int checksFailed;
+static const char* caseName;
+
+#define CHECK(cond)                                                           \
+  do {                                                                        \
+    if (!(cond)) {                                                            \
+      checksFailed++;                                                         \
+      printf("  FAIL %s (%s:%d): %s\n", caseName, __FILE__, __LINE__, #cond); \
+    }                                                                         \
+  } while (0)
+
+namespace {
+
+typedef AEffect*(VSTCALLBACK* PluginEntryProc)(audioMasterCallback host);
+
+const char* gDllPath;
+const char* gBmpPath;  // Windows path of the capture file
+HMODULE gModule;
+PluginEntryProc gEntry;
+
+// ---------------------------------------------------------------------------
+// What the host heard.
+
+struct HostCall {
+  AEffect* effect;
+  VstInt32 opcode, index;
+  float opt;
+};
+std::vector<HostCall> calls;
+std::vector<unsigned char> midiOut;  // status bytes of every MIDI event sent out
+int hostKeyMessages;                 // key messages the host's loop dispatched
+
+VstIntPtr VSTCALLBACK HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr, void* ptr, float opt) {
+  calls.push_back({effect, opcode, index, opt});
+  switch (opcode) {
+    case audioMasterVersion:
+      return 2400;
+    case audioMasterProcessEvents: {
+      const VstEvents* events = (const VstEvents*)ptr;
+      for (VstInt32 i = 0; events && i < events->numEvents; i++) {
+        const VstEvent* e = events->events[i];
+        if (e && e->type == kVstMidiType) midiOut.push_back((unsigned char)((const VstMidiEvent*)e)->midiData[0]);
+      }
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+int CountCalls(AEffect* effect, VstInt32 opcode, VstInt32 index) {
+  int n = 0;
+  for (const HostCall& c : calls) n += c.effect == effect && c.opcode == opcode && c.index == index;
+  return n;
+}
+const HostCall* LastCall(AEffect* effect, VstInt32 opcode, VstInt32 index) {
+  for (size_t i = calls.size(); i-- > 0;)
+    if (calls[i].effect == effect && calls[i].opcode == opcode && calls[i].index == index) return &calls[i];
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The host's window and loop.
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) { return DefWindowProcW(window, message, w, l); }
+
+void Pump(DWORD milliseconds, AEffect* process = nullptr) {
+  DWORD start = GetTickCount();
+  do {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_CHAR) hostKeyMessages++;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    // The host's audio side: one processing block now and then, which
+    // delivers the plug-in's MIDI output.
+    if (process) process->processReplacing(process, nullptr, nullptr, 64);
+    Sleep(5);
+  } while (GetTickCount() - start < milliseconds);
+}
+
+HWND MakeHostWindow(int x, int y, int width, int height) {
+  HWND window = CreateWindowExW(0, L"CorvaneEditorHost", L"Corvane host", WS_POPUP | WS_VISIBLE, x, y, width, height,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetForegroundWindow(window);
+  Pump(100);
+  return window;
+}
+
+// Runs xdotool with the arguments and waits (pumping the loop, so the input
+// arrives) until it has finished.
+void XDo(const std::string& args, AEffect* process = nullptr) {
+  static int serial;
+  char done[128];
+  snprintf(done, sizeof done, "/tmp/corvane-xdo-%lu-%d", GetCurrentProcessId(), ++serial);
+  std::string command = "/bin/sh -c \"xdotool " + args + "; touch " + done + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process_info = {};
+  std::vector<char> line(command.begin(), command.end());
+  line.push_back(0);
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_info)) {
+    printf("  (xdotool could not be started: %lu)\n", GetLastError());
+    return;
+  }
+  std::string windowsPath = std::string("Z:") + done;
+  for (char& c : windowsPath)
+    if (c == '/') c = '\\';
+  DWORD start = GetTickCount();
+  while (GetFileAttributesA(windowsPath.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount() - start < 10000)
+    Pump(20, process);
+  DeleteFileA(windowsPath.c_str());
+  Pump(150, process);  // the events reach the window, a frame or two is drawn
+}
+
+std::string ScreenPoint(HWND window, int x, int y) {
+  POINT p = {x, y};
+  ClientToScreen(window, &p);
+  return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+// ---------------------------------------------------------------------------
+// The editor's pixels, as the capture build saved them.
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned int> pixels;  // 0xXXRRGGBB
+  bool Load() {
+    FILE* file = fopen(gBmpPath, "rb");
+    if (!file) return false;
+    BITMAPFILEHEADER head;
+    BITMAPINFOHEADER info;
+    bool ok = fread(&head, sizeof head, 1, file) == 1 && fread(&info, sizeof info, 1, file) == 1 &&
+              info.biBitCount == 32 && info.biHeight < 0;
+    if (ok) {
+      width = info.biWidth;
+      height = -info.biHeight;
+      pixels.resize((size_t)width * height);
+      ok = fread(pixels.data(), 4, pixels.size(), file) == pixels.size();
+    }
+    fclose(file);
+    return ok;
+  }
+  unsigned int At(int x, int y) const { return pixels[(size_t)y * width + x] & 0xFFFFFF; }
+  // Pixels that differ between two pictures inside a box.
+  int Differences(const Picture& other, int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+      for (int x = x0; x < x1; x++) n += At(x, y) != other.At(x, y);
+    return n;
+  }
+  int Colours(int x0, int y0, int x1, int y1) const {
+    std::vector<unsigned int> seen;
+    for (int y = y0; y < y1; y++)
+      for (int x = x0; x < x1; x++) {
+        unsigned int c = At(x, y);
+        bool known = false;
+        for (unsigned int s : seen) known |= s == c;
+        if (!known) seen.push_back(c);
+      }
+    return (int)seen.size();
+  }
+};
+
+// The editor's picture after a frame that some pointer movement over an
+// empty part of the editor asked for.
+Picture Snapshot(AEffect* effect, HWND editor) {
+  static int wiggle;
+  Picture p;
+  DeleteFileA(gBmpPath);
+  RECT client = {};
+  GetClientRect(editor, &client);
+  XDo("mousemove " + ScreenPoint(editor, client.right / 2 + (++wiggle % 2), client.bottom - 20), effect);
+  for (int tries = 0; tries < 20 && !p.Load(); tries++) Pump(50, effect);
+  return p;
+}
+
+// ---------------------------------------------------------------------------
+// One plug-in instance with its editor.
+
+struct Instance {
+  AEffect* effect = nullptr;
+  VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0) {
+    return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+  }
+  Instance() {
+    effect = gEntry(HostCallback);
+    Dispatch(effOpen);
+    Dispatch(effSetSampleRate, 0, 0, nullptr, 48000);
+    Dispatch(effSetBlockSize, 0, 64);
+    Dispatch(effMainsChanged, 0, 1);
+  }
+  ~Instance() { Dispatch(effClose); }
+  ERect Rect() {
+    ERect* rect = nullptr;
+    Dispatch(effEditGetRect, 0, 0, &rect);
+    return rect ? *rect : ERect{0, 0, 0, 0};
+  }
+  HWND EditorWindow(HWND host) { return FindWindowExW(host, nullptr, L"BrasswickWindowClass", nullptr); }
+};
+
+bool ClassRegistered(HMODULE module) {
+  WNDCLASSEXW info;
+  memset(&info, 0, sizeof info);
+  info.cbSize = sizeof info;
+  return GetClassInfoExW(module, L"BrasswickWindowClass", &info) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Cases
+
+// The top bar in fractions of the editor's width and height (it scales with
+// the GUI size): the bypass switch and the MIDI channel field.
+const float kBypassX = 0.954f, kBypassY = 0.052f;
+const float kChannelX = 0.935f, kChannelY = 0.113f;
+
+void TheEditorOpensAndDraws() {
+  Instance in;
+  ERect r = in.Rect();
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  CHECK(width > 0 && height > 0);
+  HWND host = MakeHostWindow(60, 40, width, height);
+  CHECK(in.Dispatch(effEditOpen, 0, 0, host) == 1);
+  HWND editor = in.EditorWindow(host);
+  CHECK(editor != nullptr);
+  RECT client = {};
+  GetClientRect(editor, &client);
+  CHECK(client.right == width && client.bottom == height);
+  Picture p = Snapshot(in.effect, editor);
+  CHECK(p.width == width && p.height == height);
+  // An editor, not an empty window: many colours (text, controls) in the top bar.
+  CHECK(p.width > 0 && p.Colours(0, 0, p.width, p.height / 6) > 8);
+  if (getenv("CORVANE_KEEP_BMP")) return;  // leaves the editor open and its picture
+  in.Dispatch(effEditClose);
+  CHECK(in.EditorWindow(host) == nullptr);
+  DestroyWindow(host);
+}
+
+void AClickIsAnEditTheHostHears() {
+  Instance in;
+  ERect r = in.Rect();
+  const int width = r.right, height = r.bottom;
+  HWND host = MakeHostWindow(60, 40, width, height);
+  in.Dispatch(effEditOpen, 0, 0, host);
+  HWND editor = in.EditorWindow(host);
+  Pump(300);
+  Picture before = Snapshot(in.effect, editor);
+  calls.clear();
+  const int x = (int)(kBypassX * width), y = (int)(kBypassY * height);
+  XDo("mousemove " + ScreenPoint(editor, x, y) + " sleep 0.15 click 1", in.effect);
+  CHECK(CountCalls(in.effect, audioMasterBeginEdit, 0) == 1);
+  CHECK(CountCalls(in.effect, audioMasterEndEdit, 0) == 1);
+  const HostCall* change = LastCall(in.effect, audioMasterAutomate, 0);
+  CHECK(change && change->opt == 1.0f);
+  CHECK(in.effect->getParameter(in.effect, 0) == 1.0f);
+  Picture after = Snapshot(in.effect, editor);
+  // The switch shows its new state.
+  CHECK(after.width > 0 && after.width == before.width && after.height == before.height &&
+        after.Differences(before, x - 20, y - 12, x + 20, y + 12) > 20);
+  in.Dispatch(effEditClose);
+  DestroyWindow(host);
+}
+
+void TypingGoesToTheTextFieldNotToTheHost() {
+  Instance in;
+  ERect r = in.Rect();
+  const int width = r.right, height = r.bottom;
+  HWND host = MakeHostWindow(60, 40, width, height);
+  in.Dispatch(effEditOpen, 0, 0, host);
+  HWND editor = in.EditorWindow(host);
+  Pump(300);
+  calls.clear();
+  const std::string field = ScreenPoint(editor, (int)(kChannelX * width), (int)(kChannelY * height));
+  XDo("mousemove " + field + " sleep 0.15 mousedown 1 sleep 0.05 mouseup 1 sleep 0.1 mousedown 1 sleep 0.05 mouseup 1", in.effect);
+  hostKeyMessages = 0;
+  XDo("type --delay 60 7", in.effect);
+  XDo("key Return", in.effect);
+  CHECK(hostKeyMessages == 0);
+  if (hostKeyMessages) printf("  (the host saw %d key messages)\n", hostKeyMessages);
+  const HostCall* change = LastCall(in.effect, audioMasterAutomate, 2);
+  if (change && !(change->opt > 0.39f && change->opt < 0.41f)) printf("  (channel %g)\n", change->opt * 15 + 1);
+  CHECK(change != nullptr);
+  // Channel 7 of 1 to 16.
+  CHECK(change && change->opt > 0.39f && change->opt < 0.41f);
+  // Without a focused field, keys pass through the host's loop.
+  XDo("mousemove " + ScreenPoint(editor, width / 2, height / 2) + " sleep 0.15 click 1", in.effect);
+  hostKeyMessages = 0;
+  XDo("key q", in.effect);
+  CHECK(hostKeyMessages > 0);
+  in.Dispatch(effEditClose);
+  DestroyWindow(host);
+}
+
+void RepeatedOpeningsLeaveNothingBehind() {
+  Instance in;
+  ERect r = in.Rect();
+  HWND host = MakeHostWindow(60, 40, r.right, r.bottom);
+  for (int i = 0; i < 100; i++) {
+    if (in.Dispatch(effEditOpen, 0, 0, host) != 1) {
+      CHECK(!"effEditOpen failed");
+      break;
+    }
+    Pump(i % 10 == 0 ? 60 : 10);  // now and then long enough for frames
+    in.Dispatch(effEditClose);
+  }
+  CHECK(in.EditorWindow(host) == nullptr);
+  CHECK(!ClassRegistered(gModule));
+  CHECK(in.Dispatch(effEditOpen, 0, 0, host) == 1);
+  Picture p = Snapshot(in.effect, in.EditorWindow(host));
+  CHECK(p.width == r.right && p.Colours(0, 0, p.width, p.height / 6) > 8);
+  in.Dispatch(effEditClose);
+  DestroyWindow(host);
+}
+
+void TwoEditorsAtOnce() {
+  Instance a, b;
+  ERect r = a.Rect();
+  HWND hostA = MakeHostWindow(0, 0, r.right, r.bottom);
+  HWND hostB = MakeHostWindow(300, 400, r.right, r.bottom);
+  CHECK(a.Dispatch(effEditOpen, 0, 0, hostA) == 1);
+  CHECK(b.Dispatch(effEditOpen, 0, 0, hostB) == 1);
+  Pump(300);
+  calls.clear();
+  HWND editorB = b.EditorWindow(hostB);
+  XDo("mousemove " + ScreenPoint(editorB, (int)(kBypassX * r.right), (int)(kBypassY * r.bottom)) + " sleep 0.15 click 1");
+  CHECK(CountCalls(b.effect, audioMasterAutomate, 0) == 1);
+  CHECK(CountCalls(a.effect, audioMasterAutomate, 0) == 0);
+  b.Dispatch(effEditClose);
+  // The first keeps working after the second closed.
+  calls.clear();
+  HWND editorA = a.EditorWindow(hostA);
+  XDo("mousemove " + ScreenPoint(editorA, (int)(kBypassX * r.right), (int)(kBypassY * r.bottom)) + " sleep 0.15 click 1");
+  CHECK(CountCalls(a.effect, audioMasterAutomate, 0) == 1);
+  a.Dispatch(effEditClose);
+  CHECK(!ClassRegistered(gModule));
+  DestroyWindow(hostA);
+  DestroyWindow(hostB);
+}
+
+void TheHostDestroysItsWindowFirst() {
+  {
+    Instance in;
+    ERect r = in.Rect();
+    HWND host = MakeHostWindow(60, 40, r.right, r.bottom);
+    CHECK(in.Dispatch(effEditOpen, 0, 0, host) == 1);
+    Pump(200);
+    DestroyWindow(host);
+    Pump(100);
+    CHECK(in.Dispatch(effEditClose) == 1);
+    // It opens again in a new window.
+    HWND again = MakeHostWindow(60, 40, r.right, r.bottom);
+    CHECK(in.Dispatch(effEditOpen, 0, 0, again) == 1);
+    Pump(200);
+    DestroyWindow(again);
+    Pump(100);
+  }  // effClose without effEditClose
+  CHECK(!ClassRegistered(gModule));
+}
+
+}  // namespace
+
+// Runs last: the DLL is unloaded while the host's loop goes on, with keys and
+// clicks arriving; a hook or class left behind would crash here.
+static void UnloadWhileMessagesGoOn() {
+  {
+    Instance in;
+    ERect r = in.Rect();
+    HWND host = MakeHostWindow(60, 40, r.right, r.bottom);
+    in.Dispatch(effEditOpen, 0, 0, host);
+    Pump(200);
+    in.Dispatch(effEditClose);
+    DestroyWindow(host);
+  }
+  HWND host = MakeHostWindow(60, 40, 400, 300);
+  CHECK(FreeLibrary(gModule));
+  gModule = nullptr;
+  XDo("mousemove 100 100 click 1 key a key b");
+  Pump(1000);
+  CHECK(IsWindow(host));
+  DestroyWindow(host);
+}
+
+int main(int argc, char** argv) {
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc < 3) {
+    printf("usage: editor_host_test CAPTURE_DLL BMP_PATH\n");
+    return 2;
+  }
+  gDllPath = argv[1];
+  gBmpPath = argv[2];
+  SetEnvironmentVariableA("CORVANE_CAPTURE_BMP", gBmpPath);
+  _putenv_s("CORVANE_CAPTURE_BMP", gBmpPath);
+  WNDCLASSW plain = {};
+  plain.lpfnWndProc = HostProc;
+  plain.hInstance = GetModuleHandleW(nullptr);
+  plain.lpszClassName = L"CorvaneEditorHost";
+  plain.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  RegisterClassW(&plain);
+  gModule = LoadLibraryA(gDllPath);
+  gEntry = gModule ? (PluginEntryProc)(void*)GetProcAddress(gModule, "VSTPluginMain") : nullptr;
+  if (!gEntry) {
+    printf("cannot load %s\n", gDllPath);
+    return 2;
+  }
+  struct {
+    const char* name;
+    void (*run)();
+  } cases[] = {
+      {"TheEditorOpensAndDraws", TheEditorOpensAndDraws},
+      {"AClickIsAnEditTheHostHears", AClickIsAnEditTheHostHears},
+      {"TypingGoesToTheTextFieldNotToTheHost", TypingGoesToTheTextFieldNotToTheHost},
+      {"RepeatedOpeningsLeaveNothingBehind", RepeatedOpeningsLeaveNothingBehind},
+      {"TwoEditorsAtOnce", TwoEditorsAtOnce},
+      {"TheHostDestroysItsWindowFirst", TheHostDestroysItsWindowFirst},
+      {"UnloadWhileMessagesGoOn", UnloadWhileMessagesGoOn},
+  };
+  int passed = 0, failed = 0;
+  for (auto& c : cases) {
+    if (argc > 3 && strcmp(argv[3], c.name) != 0) continue;
+    caseName = c.name;
+    checksFailed = 0;
+    c.run();
+    if (checksFailed) failed++; else passed++;
+    printf("%s %s\n", checksFailed ? "FAILED" : "ok    ", c.name);
+  }
+  printf("%d passed, %d failed\n", passed, failed);
+  return failed ? 1 : 0;
+}
