@@ -164,6 +164,11 @@ TEST_F(ChannelPanels, TheActivePanelHasItsGradientAndOnlyItsButtonShowsOn) {
   const f32 x = 4;
   EXPECT_NE(PixelAt({x, PanelTop(0) + PanelHeight() / 2}), appBg);
   for (i32 ch = 1; ch < 4; ch++) EXPECT_EQ(PixelAt({x, PanelTop(ch) + PanelHeight() / 2}), appBg) << ch;
+  // A bold line along every panel's bottom edge, and along the first one's top.
+  const u32 bold = Slot(VexilStyleColour::CvnBoldChannelDividers);
+  EXPECT_EQ(PixelAt({200, PanelTop(0)}), bold);
+  for (i32 ch = 0; ch < 4; ch++) EXPECT_EQ(PixelAt({200, PanelTop(ch) + PanelHeight() - 1}), bold) << ch;
+  EXPECT_NE(PixelAt({200, PanelTop(2)}), bold);
   ClickAt(Activate(1));
   Frame(2);
   glFinish();

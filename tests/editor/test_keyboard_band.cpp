@@ -106,6 +106,12 @@ TEST_F(KeyboardBand, KeysShowWhatSoundsTheKeyswitchesAndTheScale) {
   Frame(2);
   glFinish();
   EXPECT_EQ(PixelAt(Plain(15)), Slot(VexilStyleColour::KeyboardWhiteNote));
+  // ...unless the option asks for it.
+  instance->showKeyOnKeyboard = true;
+  Frame(2);
+  glFinish();
+  EXPECT_EQ(PixelAt(Plain(15)), Slot(VexilStyleColour::KeyboardWhiteConstrained));
+  instance->showKeyOnKeyboard = false;
   MidiMessage off = {0, 0x80, 60, 0};
   PluginCallback_ProcessMidi(plugin, &off);
   Frame(2);
