@@ -33,10 +33,6 @@ struct Panel {
   f32 panelTop, panelBottom;
 };
 
-void Fill(VexilContext* ctx, const VexilStyle* style, u32 slot, TB::Rect r) {
-  ctx->currentBuffer->renderer->colour = style->colours[slot];
-  ctx->currentBuffer->FillRect(r, 0.0f);
-}
 
 void Tooltip(Panel& p, u32 id, const char* text) {
   DoTooltip(p.style, id, &p.cv->tooltipTimer, Vexil::WasJustMadeHot(p.ctx, id), Vexil::IsHot(p.ctx, id), text,
@@ -72,10 +68,10 @@ void Heading(Panel& p) {
   // 1: dividers.
   const f32 x1 = X + 8.333334f * u, x2 = x1 + 12.708333f * u, x3 = x2 + H / 2.0f;
   ctx->currentBuffer->antiAliased = false;
-  Fill(ctx, style, CvnChannelDividers, TB::Rect{x1, T, 1.0f, (B - 1.0f) - T});
-  Fill(ctx, style, CvnChannelDividers, TB::Rect{x1, M, X + S - x1, 1.0f});
-  Fill(ctx, style, CvnChannelDividers, TB::Rect{x2, M, 1.0f, (B - 1.0f) - M});
-  Fill(ctx, style, CvnChannelDividers, TB::Rect{x3, M, 1.0f, (B - 1.0f) - M});
+  FillStyleRect(style, CvnChannelDividers, TB::Rect{x1, T, 1.0f, (B - 1.0f) - T});
+  FillStyleRect(style, CvnChannelDividers, TB::Rect{x1, M, X + S - x1, 1.0f});
+  FillStyleRect(style, CvnChannelDividers, TB::Rect{x2, M, 1.0f, (B - 1.0f) - M});
+  FillStyleRect(style, CvnChannelDividers, TB::Rect{x3, M, 1.0f, (B - 1.0f) - M});
   ctx->currentBuffer->antiAliased = true;
 
   // 2: activate. The active channel's button has no behaviour, but its
@@ -144,10 +140,10 @@ void Heading(Panel& p) {
     const f32 m = rect.w / 3.0f, i = rect.w - 2.0f * m, k = i / 3.0f, b = 3.0f * k / 5.0f;
     const u32 white = ctx->hotId == id ? ChanKeyswBtnWhiteKeyHot : on ? ChanKeyswBtnWhiteKeyOn : ChanKeyswBtnWhiteKeyOff;
     for (i32 j = 0; j < 3; j++)
-      Fill(ctx, style, white, TB::Rect{rect.x + m + (f32)j * k + 0.5f, rect.y + m, k - 1.0f, i});
+      FillStyleRect(style, white, TB::Rect{rect.x + m + (f32)j * k + 0.5f, rect.y + m, k - 1.0f, i});
     const u32 black = on ? ChanKeyswBtnBlackKeyOn : ChanKeyswBtnBlackKeyOff;
-    Fill(ctx, style, black, TB::Rect{rect.x + m + b, rect.y + m, b, 0.6f * i});
-    Fill(ctx, style, black, TB::Rect{rect.x + m + 3.0f * b, rect.y + m, b, 0.6f * i});
+    FillStyleRect(style, black, TB::Rect{rect.x + m + b, rect.y + m, b, 0.6f * i});
+    FillStyleRect(style, black, TB::Rect{rect.x + m + 3.0f * b, rect.y + m, b, 0.6f * i});
     GestureTrackItem(p.cv, id, ChannelParamIndex(p.n, ChannelParam_KeyswitchOn), pressed, on ? 1.0f : 0.0f, true);
     Tooltip(p, id, "Enable the keyswitch.");
   }
@@ -219,10 +215,10 @@ void Constrain(Panel& p) {
 
   // 1: dividers.
   ctx->currentBuffer->antiAliased = false;
-  Fill(ctx, style, CvnBoldChannelDividers, TB::Rect{X, T, 1.0f, (B - T) - 1.0f});
+  FillStyleRect(style, CvnBoldChannelDividers, TB::Rect{X, T, 1.0f, (B - T) - 1.0f});
   const f32 c = X + 8.333334f * u;
-  Fill(ctx, style, CvnChannelDividers, TB::Rect{c, T, 1.0f, (B - T) - 1.0f});
-  Fill(ctx, style, CvnChannelDividers, TB::Rect{c, M, X + S - c, 1.0f});
+  FillStyleRect(style, CvnChannelDividers, TB::Rect{c, T, 1.0f, (B - T) - 1.0f});
+  FillStyleRect(style, CvnChannelDividers, TB::Rect{c, M, X + S - c, 1.0f});
   ctx->currentBuffer->antiAliased = true;
 
   // 2: constrain on/off.
@@ -361,9 +357,9 @@ void DoHarmonyChannelGui(Corvane* cv, VexilStyle* style, TB::Rect rect, int chan
   Vexil::DisableScissor(ctx);
   const TB::Rect o = window->outerRect;
   ctx->currentBuffer->antiAliased = false;
-  Fill(ctx, style, VexilStyleColour::CvnBoldChannelDividers, TB::Rect{o.x, o.y + o.h - 1.0f, o.w, 1.0f});
+  FillStyleRect(style, VexilStyleColour::CvnBoldChannelDividers, TB::Rect{o.x, o.y + o.h - 1.0f, o.w, 1.0f});
   ctx->currentBuffer->antiAliased = true;
-  if (channel == 0) Fill(ctx, style, VexilStyleColour::CvnBoldChannelDividers, TB::Rect{o.x, o.y, o.w, 1.0f});
+  if (channel == 0) FillStyleRect(style, VexilStyleColour::CvnBoldChannelDividers, TB::Rect{o.x, o.y, o.w, 1.0f});
   Vexil::EnableScissor(ctx);
 
   PopFont(cv);

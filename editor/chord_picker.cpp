@@ -21,10 +21,6 @@ const char* const intervalNames[13] = {"Unison",    "Minor 2nd", "Major 2nd", "M
 
 constexpr u32 RowButtonFlags = VexilButtonFlags::LeftButton | VexilButtonFlags::FireOnRelease;
 
-void Fill(VexilContext* ctx, const VexilStyle* style, u32 slot, TB::Rect r) {
-  ctx->currentBuffer->renderer->colour = style->colours[slot];
-  ctx->currentBuffer->FillRect(r, 0.0f);
-}
 
 // The engine's keyswitches and the host change it from their threads.
 HarmonyChannel& ActiveChannel(Corvane* cv) {
@@ -70,8 +66,8 @@ void Rows(Corvane* cv, VexilStyle* style, VexilWindow* list) {
                : s == 0 ? NoteButtonRootOffBg
                : (s == -24 || s == -12 || s == 12 || s == 24) ? NoteButtonOctaveOffBg
                                                               : Count;
-    if (slot != Count && style->colours[slot].a != 0) Fill(ctx, style, slot, row);
-    if (ctx->hotId == id) Fill(ctx, style, on ? NoteButtonOnHotBg : NoteButtonHot, row);
+    if (slot != Count && style->colours[slot].a != 0) FillStyleRect(style, slot, row);
+    if (ctx->hotId == id) FillStyleRect(style, on ? NoteButtonOnHotBg : NoteButtonHot, row);
 
     Vexil::Renderer& renderer = ctx->renderer;
     char text[64];
@@ -206,10 +202,10 @@ void DoNotePickerGui(Corvane* cv, VexilStyle* style, TB::Rect rect) {
   const TB::Rect o = pickerWindow->outerRect;
   const f32 yc = pickerWindow->contentRect.y;
   const u32 line = VexilStyleColour::CvnBoldChannelDividers;
-  Fill(ctx, style, line, TB::Rect{o.x, yc + titleH, o.w, 1.0f});
-  Fill(ctx, style, line, TB::Rect{o.x, (f32)(i32)(o.y + o.h) - 1.0f, o.w, 1.0f});
-  Fill(ctx, style, line, TB::Rect{o.x, o.y, o.w, 1.0f});
-  Fill(ctx, style, line, TB::Rect{o.x, o.y, 1.0f, o.h});
+  FillStyleRect(style, line, TB::Rect{o.x, yc + titleH, o.w, 1.0f});
+  FillStyleRect(style, line, TB::Rect{o.x, (f32)(i32)(o.y + o.h) - 1.0f, o.w, 1.0f});
+  FillStyleRect(style, line, TB::Rect{o.x, o.y, o.w, 1.0f});
+  FillStyleRect(style, line, TB::Rect{o.x, o.y, 1.0f, o.h});
   buffer->antiAliased = true;
   Vexil::EnableScissor(ctx);
 
@@ -264,7 +260,7 @@ void NotePickerPresetsMenu(Corvane* cv, VexilStyle* style, HarmonyChannel& chann
         Vexil::RegisterAndConvertRect(ctx, &r);
         const f32 left = style->sizes[VexilStyleSize::CvnMenuDividerLeft];
         const f32 right = style->sizes[VexilStyleSize::CvnMenuDividerRight];
-        Fill(ctx, style, VexilStyleColour::CvnMenuDividers,
+        FillStyleRect(style, VexilStyleColour::CvnMenuDividers,
              TB::Rect{r.x + left, r.y + gap * 0.5f, u * 16.0f - left - right, 1.0f});
         y += gap;
         nextSeparator++;
@@ -305,7 +301,7 @@ void DrawNotePickerBackground(void* userData, VexilContext* ctx, VexilWindow* wi
   if (!cv || !window) return;
   Vexil::DisableScissor(ctx);
   const TB::Rect o = window->outerRect;
-  CvnChordPicker::Fill(ctx, &cv->style, VexilStyleColour::NotePickerBg, TB::Rect{o.x, o.y, o.w + 2.0f, o.h});
+  FillStyleRect(&cv->style, VexilStyleColour::NotePickerBg, TB::Rect{o.x, o.y, o.w + 2.0f, o.h});
   Vexil::EnableScissor(ctx);
 }
 

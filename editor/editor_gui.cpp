@@ -15,6 +15,13 @@ void PopFont(Corvane* instance) {
   if (stack.size > 1) stack.size--;
 }
 
+void FillStyleRect(VexilStyle* style, u32 colourSlot, TB::Rect r) {
+  VexilContext* ctx = style ? style->context : nullptr;
+  if (!ctx || !ctx->currentBuffer || colourSlot >= VexilStyleColour::Count) return;
+  ctx->currentBuffer->renderer->colour = style->colours[colourSlot];
+  ctx->currentBuffer->FillRect(r, 0.0f);
+}
+
 void DrawAppBackground(void* userData, VexilContext* ctx, VexilWindow* window) {
   Corvane* instance = (Corvane*)userData;
   if (!instance || !window || !ctx->currentBuffer) return;

@@ -1,6 +1,7 @@
 #pragma once
 // One editor frame and the pieces of the main window.
 #include "vexil/vexil_context.h"
+#include "vexil/vexil_style.h"
 
 struct Corvane;
 
@@ -21,6 +22,9 @@ Vexil::Colour LastChordColour(Corvane* instance);
 // Pushes a font on the renderer's font stack for what follows; PopFont takes it off.
 void PushFont(Corvane* instance, Vexil::UserFont* font);
 void PopFont(Corvane* instance);
+
+// Fills r (absolute) in the style's colour slot, rounding 0, into the current window's buffer.
+void FillStyleRect(VexilStyle* style, u32 colourSlot, TB::Rect r);
 
 // The top-bar row height: 0.8333334 u plus the "Montserrat" size.
 f32 TopBarRowHeight(const Corvane* instance);

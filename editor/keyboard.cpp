@@ -95,10 +95,6 @@ u8 KeyboardVelocity(f32 fraction) { return (u8)ClampedInt(fraction * 127.0f, 1, 
 
 namespace CvnKeyboard {
 
-void Fill(VexilContext* ctx, const VexilStyle* style, u32 slot, TB::Rect r) {
-  ctx->currentBuffer->renderer->colour = style->colours[slot];
-  ctx->currentBuffer->FillRect(r, 0.0f);
-}
 
 MidiMessage NoteMessage(u8 status, i32 note, u8 velocity) {
   MidiMessage m;
@@ -123,7 +119,7 @@ i32 MidiKeyboard(VexilStyle* style, u32 id, TB::Rect rect, i32 octaves, i32 star
   static KeyboardLayout layout;  // GUI thread only; too big for the frame's stack
   LayOutKeyboard(&layout, rect.w, rect.h, style->unit, style->sizes[VexilStyleSize::CvnBlackNoteHeight], octaves,
                  startOctave);
-  Fill(ctx, style, KeyboardBlipBG, TB::Rect{rect.x, rect.y, layout.stripWidth, layout.stripHeight});
+  FillStyleRect(style, KeyboardBlipBG, TB::Rect{rect.x, rect.y, layout.stripWidth, layout.stripHeight});
 
   f32 fraction = 0.0f;
   bool pressedKeySeen = false;
@@ -153,10 +149,10 @@ i32 MidiKeyboard(VexilStyle* style, u32 id, TB::Rect rect, i32 octaves, i32 star
       u32 fill = notesOn[key.note]           ? (key.black ? KeyboardBlackNoteDown : KeyboardWhiteNoteDown)
                  : ctx->hotId == keyId       ? (key.black ? KeyboardBlackNoteHover : KeyboardWhiteNoteHover)
                                              : base;
-      Fill(ctx, style, fill, r);
-      if (!key.black && key.index > 0) Fill(ctx, style, CvnKeyboardLines, TB::Rect{r.x, r.y, 1.0f, r.h});
+      FillStyleRect(style, fill, r);
+      if (!key.black && key.index > 0) FillStyleRect(style, CvnKeyboardLines, TB::Rect{r.x, r.y, 1.0f, r.h});
       if (blips[key.note])
-        Fill(ctx, style, KeyboardBlip, TB::Rect{rect.x + key.blip.x, rect.y, key.blip.w, key.blip.h});
+        FillStyleRect(style, KeyboardBlip, TB::Rect{rect.x + key.blip.x, rect.y, key.blip.w, key.blip.h});
       if (!key.black && key.index % 7 == 0 && font) {
         char label[16];
         snprintf(label, sizeof label, "C%d", key.note / 12 - 2);
@@ -208,7 +204,7 @@ TB::Rect CvnDraw::KeyboardArrowRect(VexilStyle* style, u32 id, TB::Rect rect, co
     bg = KeyboardArrowBGHot;
     arrow = KeyboardArrowHot;
   }
-  CvnKeyboard::Fill(ctx, style, bg, rect);
+  FillStyleRect(style, bg, rect);
   arrowColour = style->colours[arrow];
   f32 px = style->sizes[VexilStyleSize::BottomSectionArrowPadX], py = style->sizes[VexilStyleSize::BottomSectionArrowPadY];
   return TB::Rect{rect.x + px, rect.y + py, rect.w - 2.0f * px, rect.h - 2.0f * py};
