@@ -4,7 +4,6 @@
 #include <string.h>
 
 #include "core/corvane.h"
-#include "core/note_text.h"
 #include "editor/draw_callbacks.h"
 #include "editor/gestures.h"
 #include "editor/note_slider.h"
@@ -33,15 +32,11 @@ void ApplyKeyswitchMacro(Corvane* cv) {
       note = MacroIsBlackKey(c) ? c + 1 : c;
     }
     if (note > MidiNoteCount - 1) return;
-    HarmonyChannel& channel = cv->channels[n];
-    channel.keyswitchNote = (f32)note;
-    // The parameter through its mapping, the host told; the channel is set
-    // here, so OnParamChange is not needed.
-    GestureReportChange(cv, ChannelParamIndex(n, ChannelParam_KeyswitchNote), (f32)note, false);
-    NoteText(channel.keyswitchText, (i32)sizeof channel.keyswitchText, note);
+    // The parameter through its mapping, the host told; applying it sets the
+    // channel's note and text as the engine reads them.
+    GestureReportChange(cv, ChannelParamIndex(n, ChannelParam_KeyswitchNote), (f32)note, true);
     previous = note;
   }
-  RequestRedraw(cv);
 }
 
 void DrawKeyswitchMacro(Corvane* cv) {

@@ -5,6 +5,7 @@
 
 #include "core/config_file.h"
 #include "core/corvane.h"
+#include "core/relaxed.h"
 #include "core/state.h"
 #include "editor/draw_callbacks.h"
 #include "editor/editor_state.h"
@@ -71,7 +72,8 @@ void DrawGuiThemeMenu(Corvane* cv) {
 }
 
 // An on/off entry; a press flips it and closes the menu.
-void OptionsToggle(Corvane* cv, TB::Rect rect, const char* key, const char* label, bool& value, const char* tooltip) {
+void OptionsToggle(Corvane* cv, TB::Rect rect, const char* key, const char* label, bool& value,
+                   const char* tooltip) {
   VexilContext* ctx = &cv->gui;
   Vexil::RegisterAndConvertRect(ctx, &rect);
   const u32 id = Vexil::GetID(ctx, key);
@@ -80,14 +82,15 @@ void OptionsToggle(Corvane* cv, TB::Rect rect, const char* key, const char* labe
   OptionsTooltip(cv, id, tooltip);
 }
 
-// An option saved in the state blob, flipped under the state lock.
+// An option saved in the state blob (and read by the engine on the audio
+// thread), flipped under the state lock.
 void OptionsStateToggle(Corvane* cv, TB::Rect rect, const char* key, const char* label, bool& value,
-                      const char* tooltip) {
+                        const char* tooltip) {
   bool shown = value;
   OptionsToggle(cv, rect, key, label, shown, tooltip);
   if (shown != value) {
     InstanceStateLock lock(cv);
-    value = shown;
+    StoreRelaxed(value, shown);
   }
 }
 

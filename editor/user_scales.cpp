@@ -2,6 +2,7 @@
 #include "editor/user_scales.h"
 
 #include "core/corvane.h"
+#include "core/relaxed.h"
 #include "core/scales.h"
 #include "core/state.h"
 #include "editor/draw_callbacks.h"
@@ -26,7 +27,8 @@ void DrawScaleEditor(Corvane* cv, ScalePreset& scale) {
     TB::Rect rect = {0, ((f32)k + 2.5f) * buttonH, 20 * u, buttonH};
     Vexil::RegisterAndConvertRect(ctx, &rect);
     const u32 id = Vexil::GetID(ctx, ScaleNoteLabels[k]);
-    if (Vexil::ButtonBehavior(ctx, rect, id, keepOpen)) scale.notes[k] = !scale.notes[k];
+    // The engine reads the notes on the audio thread.
+    if (Vexil::ButtonBehavior(ctx, rect, id, keepOpen)) StoreRelaxed(scale.notes[k], !scale.notes[k]);
     CvnDraw::DrawToggleMenuItem(style, id, rect, ScaleNoteLabels[k], scale.notes[k]);
   }
 }
