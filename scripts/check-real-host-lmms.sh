@@ -122,10 +122,15 @@ gui_start() {  # gui_start PROJECT: LMMS's GUI with the project, until the plug-
   return 1
 }
 
-gui_stop() {
+gui_stop() {  # gui_stop [quit]: with quit, File > Quit first (LMMS closes the plug-in), then a kill
   [ -n "$LMMS_PID" ] || return 0
-  kill "$LMMS_PID" 2>/dev/null || true
   local i
+  if [ "${1:-}" = quit ]; then
+    file_menu q
+    for i in $(seq 20); do kill -0 "$LMMS_PID" 2>/dev/null || break; sleep 1; done
+    kill -0 "$LMMS_PID" 2>/dev/null && failed "LMMS did not quit on File > Quit"
+  fi
+  kill "$LMMS_PID" 2>/dev/null || true
   for i in $(seq 10); do kill -0 "$LMMS_PID" 2>/dev/null || break; sleep 1; done
   kill -9 "$LMMS_PID" 2>/dev/null || true
   wait "$LMMS_PID" 2>/dev/null || true
@@ -135,22 +140,50 @@ gui_stop() {
 
 focus_lmms() {
   local w; w=$(xdotool search --name " - LMMS" | head -1)
-  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+  [ -n "$w" ] || return 0
+  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w" 2>/dev/null || true
 }
 
-gui_save() {  # gui_save PROJECT: File > Save (Ctrl+S) in LMMS's main window; waits for the file
-  focus_lmms
-  sleep 1
+# A key and a click as a hand makes them: held for a moment.
+press() { local k; for k in "$@"; do xdotool keydown "$k"; sleep 0.08; xdotool keyup "$k"; sleep 0.1; done; }
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 0.5; }
+double_click_at() {
+  xdotool mousemove "$1" "$2"; sleep 0.3
+  xdotool mousedown 1; sleep 0.06; xdotool mouseup 1; sleep 0.06; xdotool mousedown 1; sleep 0.06; xdotool mouseup 1
+  sleep 0.5
+}
+
+# The plug-in's host window (RemoteVstPlugin's, holding the editor) as
+# "ID WIDTH HEIGHT X Y STATE", X and Y on the screen.
+plugin_window() {
+  local id; id=$(xwininfo -root -tree | grep '"Corvane": ("remotevstplugin.exe"' | head -1 | awk '{print $1}')
+  [ -n "$id" ] || return 1
+  local info; info=$(xwininfo -id "$id")
+  echo "$id $(sed -n 's/^ *Width: *//p' <<<"$info") $(sed -n 's/^ *Height: *//p' <<<"$info")" \
+    "$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info") $(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")" \
+    "$(sed -n 's/^ *Map State: *//p' <<<"$info")"
+}
+
+# LMMS's File menu (its place in the menu bar of the default layout), then
+# the item's key: s for Save, q for Quit. Through the menu, not Ctrl+S: a
+# shortcut goes to the editor whenever LMMS's embedded editor has the focus.
+file_menu() { focus_lmms; click_at 20 10; sleep 0.5; press "$1"; }
+
+gui_save() {  # gui_save PROJECT [ctrl+s]: File > Save (or its shortcut) in LMMS's main window; waits for the file
   # Older than any save: a save shows as a new time.
   touch -d '-5 seconds' "$1"
   local before; before=$(stat -c %Y.%s "$1")
-  xdotool key ctrl+s
+  if [ "${2:-}" = ctrl+s ]; then
+    focus_lmms; sleep 0.5; xdotool keydown ctrl; press s; xdotool keyup ctrl
+  else
+    file_menu s
+  fi
   local i
   for i in $(seq 20); do
     [ "$(stat -c %Y.%s "$1")" != "$before" ] && { sleep 1; return 0; }
     sleep 1
   done
-  failed "Ctrl+S in LMMS did not save $(basename "$1")"
+  failed "${2:-File > Save} in LMMS did not save $(basename "$1")"
   return 1
 }
 
@@ -158,11 +191,63 @@ shot() { import -window root "$WORK/$1.png" 2>/dev/null || true; }
 
 trap 'gui_stop' EXIT
 
+# In the loaded GUI: LMMS's instrument window, its "Show/hide GUI" button,
+# then the editor itself.
+editor_checks() {
+  # LMMS's default layout on a 1280x1024 screen: the track's name button in
+  # the song editor, then the button in the instrument window that opens.
+  click_at 169 190
+  click_at 717 358
+  shot editor
+  local id w h x y state
+  if ! read -r id w h x y state < <(plugin_window) || [ "$state" != IsViewable ]; then
+    failed "Show/hide GUI in LMMS's instrument window did not show the plug-in's window"
+    return
+  fi
+  local rect; rect=$(sed -n 's/^edit get rect //p' "$CALLS" | tail -1)
+  # RemoteVstPlugin's window is the editor rectangle plus a one-pixel border;
+  # LMMS embeds it in a frame of the rectangle's size.
+  local parent; parent=$(xwininfo -id "$id" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+  local frame; frame=$(xwininfo -id "$parent" | sed -n 's/^ *-geometry \([0-9]*x[0-9]*\).*/\1/p')
+  echo "editor rectangle $rect; LMMS's frame $frame; the plug-in's window ${w}x$h at $x,$y"
+  grep -E '^editor window ' "$CALLS" | head -2
+  [ "$rect" = 800x515 ] || failed "the editor rectangle is $rect, not the default 800x515"
+  [ "$frame" = "$rect" ] || failed "LMMS shows the editor in a frame of $frame, not $rect"
+  [ "${w}x$h" = "$((800 + 2))x$((515 + 2))" ] || failed "the plug-in's window is ${w}x$h"
+  grep -qE "^editor window [^ ]+ $rect visible=" "$CALLS" || failed "the editor's own window is not $rect"
+  # Editor points at the default size: the bypass switch in the top bar, and
+  # the MIDI channel field under it (double-click to type).
+  local ex=$((x + 1)) ey=$((y + 1))
+  echo "--- click the bypass switch" >> "$CALLS"
+  click_at $((ex + 761)) $((ey + 26))
+  echo "--- type 5 into the MIDI channel field" >> "$CALLS"
+  double_click_at $((ex + 746)) $((ey + 58))
+  press BackSpace BackSpace 5 Return
+  sleep 1
+  echo "--- Ctrl+S typed into the editor" >> "$CALLS"
+  touch -d '-5 seconds' "$WORK/edited.mmp"
+  local before; before=$(stat -c %Y "$WORK/edited.mmp")
+  xdotool keydown ctrl; press s; xdotool keyup ctrl
+  sleep 3
+  shot editor-used
+  sed -n '/^--- click the bypass/,$p' "$CALLS" | grep -vE '^(in|get parameter) '
+  # The switch was on (the edited state): a click turns it off, and LMMS is told.
+  local clicked; clicked=$(sed -n '/^--- click the bypass/,/^--- type/p' "$CALLS")
+  grep -qx "begin edit 0" <<<"$clicked" && grep -qx "automate 0 0" <<<"$clicked" &&
+    grep -qx "end edit 0" <<<"$clicked" || failed "clicking the bypass switch did not switch bypass off in LMMS"
+  sed -n '/^--- type 5/,/^--- Ctrl+S/p' "$CALLS" | grep -qx "automate 2 0.266667" ||
+    failed "typing 5 into the MIDI channel field did not set MIDI channel 5 in LMMS"
+  [ "$(stat -c %Y "$WORK/edited.mmp")" = "$before" ] ||
+    failed "Ctrl+S typed into the editor reached LMMS (it saved the project)"
+}
+
 echo "== GUI: a new project saved from LMMS"
 $PROJECT make "$WORK/first.mmp" "$WORK/plain/Corvane32.dll"
 if gui_start "$WORK/first.mmp"; then
   shot first
-  gui_save "$WORK/first.mmp" || true
+  # LMMS's own shortcut, where LMMS has the focus: the editor checks below
+  # show the same keys typed into the editor do not reach it.
+  gui_save "$WORK/first.mmp" ctrl+s || true
 fi
 gui_stop
 if ! grep -q 'chunk="' "$WORK/first.mmp"; then
@@ -199,7 +284,7 @@ else
 fi
 
 echo "== render: the state edited in the project (bypass on, MIDI channel 7)"
-$PROJECT edit "$WORK/logged.mmp" "$WORK/edited-logged.mmp" Bypass=1 MidiCh=7
+$PROJECT edit "$WORK/logged.mmp" "$WORK/edited-logged.mmp" Bypass=1 MidiCh=7 Hm1Keysw=50
 rm -f "$CALLS"
 render "$WORK/edited-logged.mmp" "$WORK/edited.wav"
 cp "$CALLS" "$WORK/calls-edited.txt" 2>/dev/null || true
@@ -215,22 +300,33 @@ if [ -f "$CALLS" ]; then
     failed "after the edited state LMMS did not read bypass on and MIDI channel 7"
 fi
 
-echo "== GUI: the edited project loaded and saved again"
+echo "== GUI: the edited project loaded, the editor shown and used, the project saved again"
 $PROJECT make "$WORK/edited.mmp" "$WORK/logged/CorvaneCallLog.dll" "$WORK/edited-logged.mmp"
 rm -f "$CALLS"
+editor=0
 if gui_start "$WORK/edited.mmp"; then
   shot edited
+  if grep -qx "edit open -> 1" "$CALLS"; then
+    editor=1
+    editor_checks
+  else
+    echo "check-real-host-lmms: SKIPPED the editor: the DLL refused effEditOpen (it has no editor)"
+  fi
   gui_save "$WORK/edited.mmp" || true
 fi
-gui_stop
+gui_stop quit
 cp "$CALLS" "$WORK/calls-gui.txt" 2>/dev/null || true
 $PROJECT params "$WORK/edited.mmp" > "$WORK/edited-params.txt" || failed "the project saved again holds no state"
-head -4 "$WORK/edited-params.txt"
-grep -qx 'Bypass=1' "$WORK/edited-params.txt" && grep -qx 'MidiCh=7' "$WORK/edited-params.txt" ||
-  failed "the project saved again lost the edited state"
+grep -E '^(chunks|Bypass|MidiCh|Hm1Keysw)=?' "$WORK/edited-params.txt"
+# The switch clicked and the channel typed in the editor, else the state as edited.
+if [ $editor -eq 1 ]; then expect="Bypass=0 MidiCh=5 Hm1Keysw=50"; else expect="Bypass=1 MidiCh=7 Hm1Keysw=50"; fi
+for want_param in $expect; do
+  grep -qx "$want_param" "$WORK/edited-params.txt" || failed "the project saved again does not hold $want_param"
+done
 grep -q '^chunks .* 5$' "$WORK/edited-params.txt" &&
   failed "the project saved again kept the loaded state as it was instead of asking the plug-in"
 [ "$(grep -c '^get chunk 0 -> ' "$CALLS" 2>/dev/null || true)" -ge 1 ] || failed "saving did not ask the plug-in for its state"
+want "dispatch 1 index=0 value=0 -> 1"
 
 if [ $fail -ne 0 ]; then exit 1; fi
 exit 0
