@@ -66,10 +66,11 @@ EOF
   status=0
   timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inner "$WORK" || status=$?
   WINEPREFIX="$WINEPREFIX" timeout 30 wineserver -k >/dev/null 2>&1 || true
+  # What LMMS logged and showed, kept for a look after the run.
+  keep="$ROOT/build/check-real-host-lmms"
+  rm -rf "$keep"; mkdir -p "$keep"
+  cp "$WORK"/*.log "$WORK"/*.png "$WORK"/*.mmp "$WORK"/*.txt "$keep"/ 2>/dev/null || true
   if [ $status -ne 0 ]; then
-    keep="$ROOT/build/check-real-host-lmms"
-    rm -rf "$keep"; mkdir -p "$keep"
-    cp "$WORK"/*.log "$WORK"/*.png "$WORK"/*.mmp "$WORK"/*.txt "$keep"/ 2>/dev/null || true
     echo "check-real-host-lmms: FAILED (logs, projects and screenshots in $keep)"
     exit 1
   fi
@@ -219,7 +220,8 @@ editor_checks() {
   # the MIDI channel field under it (double-click to type).
   local ex=$((x + 1)) ey=$((y + 1))
   echo "--- click the bypass switch" >> "$CALLS"
-  click_at $((ex + 761)) $((ey + 26))
+  # A tap, as a touchpad makes it: press and release at once, between two frames.
+  xdotool mousemove $((ex + 761)) $((ey + 26)); sleep 0.3; xdotool click 1; sleep 0.5
   echo "--- type 5 into the MIDI channel field" >> "$CALLS"
   double_click_at $((ex + 746)) $((ey + 58))
   press BackSpace BackSpace 5 Return
@@ -310,7 +312,7 @@ if gui_start "$WORK/edited.mmp"; then
     editor=1
     editor_checks
   else
-    echo "check-real-host-lmms: SKIPPED the editor: the DLL refused effEditOpen (it has no editor)"
+    failed "the plug-in refused to open its editor in LMMS's window"
   fi
   gui_save "$WORK/edited.mmp" || true
 fi
@@ -326,6 +328,8 @@ done
 grep -q '^chunks .* 5$' "$WORK/edited-params.txt" &&
   failed "the project saved again kept the loaded state as it was instead of asking the plug-in"
 [ "$(grep -c '^get chunk 0 -> ' "$CALLS" 2>/dev/null || true)" -ge 1 ] || failed "saving did not ask the plug-in for its state"
+# File > Quit: LMMS closes the editor, then the plug-in.
+[ $editor -eq 1 ] && want "dispatch 15 index=0 value=0 -> 1"
 want "dispatch 1 index=0 value=0 -> 1"
 
 if [ $fail -ne 0 ]; then exit 1; fi
