@@ -8,6 +8,7 @@
 #include "core/relaxed.h"
 #include "core/state.h"
 #include "editor/draw_callbacks.h"
+#include "editor/editor_gui.h"
 #include "editor/editor_state.h"
 #include "editor/fonts.h"
 #include "editor/keyswitch_macro.h"
@@ -48,8 +49,7 @@ void DrawGuiSizeMenu(Corvane* cv) {
                : Vexil::IsHot(ctx, id)    ? VexilStyleColour::ButtonHotBg
                : i == cv->guiSize         ? VexilStyleColour::CvnCurrentGuiSizeInMenu
                                           : VexilStyleColour::ButtonBg;
-    ctx->renderer.colour = style->colours[fill];
-    ctx->currentBuffer->FillRect(row, 0);
+    FillStyleRect(style, fill, row);
     TB::Rect text = Vexil::TextInsetRect(style, row);
     ctx->renderer.colour = style->colours[VexilStyleColour::MenuText];
     ctx->currentBuffer->DrawText(text, windowSizeNames2[i], (int)strlen(windowSizeNames2[i]));

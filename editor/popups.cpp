@@ -4,6 +4,7 @@
 #include "base/ut_sprintf.h"
 #include "core/corvane.h"
 #include "editor/draw_callbacks.h"
+#include "editor/editor_gui.h"
 #include "resources/binary_data.h"
 #include "vexil/vexil_popup.h"
 #include "vexil/vexil_scissor.h"
@@ -87,14 +88,13 @@ void DrawStandalonePopupBackground(void* userData, VexilContext* ctx, VexilWindo
   if (!cv || !buffer) return;
   const Vexil::Colour* colours = cv->style.colours;
   buffer->ResetScissor();
-  ctx->renderer.colour = colours[VexilStyleColour::CvnPopupWholeWindowTint];
-  buffer->FillRect(TB::Rect{0, 0, ctx->io.displayWidth, ctx->io.displayHeight});
+  FillStyleRect(&cv->style, VexilStyleColour::CvnPopupWholeWindowTint,
+                TB::Rect{0, 0, ctx->io.displayWidth, ctx->io.displayHeight});
   Vexil::DisableScissor(ctx);
   ctx->renderer.colour = Vexil::Colour{0, 0, 0, 0x50};
   buffer->FillDropShadow(window->outerRect, 3, 8);
   Vexil::EnableScissor(ctx);
-  ctx->renderer.colour = colours[VexilStyleColour::DefaultWindowBG];
-  buffer->FillRect(window->outerRect);
+  FillStyleRect(&cv->style, VexilStyleColour::DefaultWindowBG, window->outerRect);
   ctx->renderer.colour = colours[VexilStyleColour::DefaultWindowOutline];
   ctx->renderer.lineWidth = 1.0f;
   buffer->StrokeRect(window->outerRect, 0);
