@@ -1,8 +1,8 @@
 // A VST2 host under wine that opens the plug-in's editor in a real top-level
 // window with a message loop, drives it with real X input (xdotool, started
 // from here) and checks what a user would see happen: the host hearing of a
-// clicked parameter, typing reaching a text field and not the host, MIDI
-// from the on-screen keyboard, the pixels of the editor (from a test build
+// clicked parameter, typing reaching a text field and not the host, the
+// chord the on-screen keyboard plays and a chord picker row, the pixels of the editor (from a test build
 // of the DLL that saves its back buffer). Then the editor's lifetime:
 // repeated opening, two editors, a host that destroys its window first, and
 // unloading the DLL with messages still pumped.
@@ -283,6 +283,52 @@ void AClickIsAnEditTheHostHears() {
   DestroyWindow(host);
 }
 
+// The on-screen keyboard and the chord picker, in the same fractions: the
+// white key C3 below the black keys, and the picker's row two below the
+// unison (offset -2) as the list first shows it.
+const float kKeyC3X = 0.31f, kKeyY = 0.95f;
+const float kPickerRowX = 0.86f, kRowMinus2Y = 0.6f;
+
+int CountMidi(unsigned char status) {
+  int n = 0;
+  for (unsigned char s : midiOut) n += s == status;
+  return n;
+}
+
+void TheKeyboardPlaysTheChordThroughTheHost() {
+  Instance in;
+  ERect r = in.Rect();
+  const int width = r.right, height = r.bottom;
+  HWND host = MakeHostWindow(60, 40, width, height);
+  in.Dispatch(effEditOpen, 0, 0, host);
+  HWND editor = in.EditorWindow(host);
+  Pump(300, in.effect);
+  midiOut.clear();
+  const std::string key = ScreenPoint(editor, (int)(kKeyC3X * width), (int)(kKeyY * height));
+  XDo("mousemove " + key + " sleep 0.15 mousedown 1", in.effect);
+  Pump(200, in.effect);
+  // The first channel's minor triad on channel 1, held while the button is.
+  CHECK(CountMidi(0x90) == 3);
+  CHECK(CountMidi(0x80) == 0);
+  XDo("mouseup 1", in.effect);
+  Pump(200, in.effect);
+  CHECK(CountMidi(0x80) == 3);
+  // A row of the picker adds its interval to the chord; the host is told nothing.
+  calls.clear();
+  XDo("mousemove " + ScreenPoint(editor, (int)(kPickerRowX * width), (int)(kRowMinus2Y * height)) +
+          " sleep 0.15 click 1",
+      in.effect);
+  CHECK(CountCalls(in.effect, audioMasterAutomate, 1) == 0);
+  midiOut.clear();
+  XDo("mousemove " + key + " sleep 0.15 click 1", in.effect);
+  Pump(200, in.effect);
+  if (CountMidi(0x90) != 4) printf("  (%d note-ons)\n", CountMidi(0x90));
+  CHECK(CountMidi(0x90) == 4);
+  CHECK(CountMidi(0x80) == 4);
+  in.Dispatch(effEditClose);
+  DestroyWindow(host);
+}
+
 void TypingGoesToTheTextFieldNotToTheHost() {
   Instance in;
   ERect r = in.Rect();
@@ -431,6 +477,7 @@ int main(int argc, char** argv) {
       {"TheEditorOpensAndDraws", TheEditorOpensAndDraws},
       {"AClickIsAnEditTheHostHears", AClickIsAnEditTheHostHears},
       {"TypingGoesToTheTextFieldNotToTheHost", TypingGoesToTheTextFieldNotToTheHost},
+      {"TheKeyboardPlaysTheChordThroughTheHost", TheKeyboardPlaysTheChordThroughTheHost},
       {"RepeatedOpeningsLeaveNothingBehind", RepeatedOpeningsLeaveNothingBehind},
       {"TwoEditorsAtOnce", TwoEditorsAtOnce},
       {"TheHostDestroysItsWindowFirst", TheHostDestroysItsWindowFirst},
