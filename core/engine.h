@@ -8,9 +8,15 @@
 // the engine; a caller that finds it busy leaves its message in a lock-free
 // queue that the running caller (or the next one) works off before it
 // returns, so no caller ever waits for another. The pending list is taken
-// with a try-acquire of `pendingBusy` on both sides: messages that cannot be
-// appended or drained at once stay for the next call or block; nothing is
+// with a try-acquire of `pendingBusy` on both sides: the engine writes its
+// output straight into the list, in final form; while a drain holds the list
+// the output waits in outMessages for the next call or block. Nothing is
 // lost and nothing waits.
+//
+// The settings the engine reads (channels, scales, options, parameters) are
+// changed by host and editor threads with relaxed atomic stores
+// (core/relaxed.h) and read whole, once per message; the scale mask is
+// derived from them (ChannelScaleMask), not stored.
 #include <atomic>
 
 #include "base/ut_types.h"
