@@ -89,5 +89,5 @@ for p in "${PLUGINS[@]}"; do
     printf '%-8s %-6s %14s %14s %10s\n' "$name" "$c" "${IR[$name.$c]}" "${ns:--}" "${OUT[$name.$c]}"
   done
 done
-echo "(one event per 256-frame block; the empty case is per block; the host loop's own ~55 instructions"
+echo "(one event per 256-frame block; the empty case is per block; the host loop's own 60 or so instructions"
 echo " per block are included; x42's all49 and worst are its 12 notes, and it ignores a note struck again)"
