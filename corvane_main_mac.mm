@@ -2,12 +2,12 @@
 // file of the macOS layer in one translation unit, beside corvane_main.cpp.
 #include "platform/mac/mac_clip.mm"
 #include "platform/mac/mac_clipboard.mm"
-#include "platform/mac/mac_editor_absent.mm"
 #include "platform/mac/mac_file_dialogs.mm"
 #include "platform/mac/mac_files.mm"
 #include "platform/mac/mac_host_view.mm"
 #include "platform/mac/mac_platform.mm"
 #include "platform/mac/mac_timers.mm"
+#include "platform/mac/mac_view.mm"
 
 #if defined(CORVANE_BUILD_AU_MAC)
 // The Audio Unit's view factory.

@@ -1,6 +1,22 @@
-// The macOS VST2 build's editor support: the editor-size request.
+// The macOS VST2 build's editor support: the editor view in the host's view,
+// the editor-size request, and the view's reaction to leaving its window.
+#include "core/corvane.h"
 #include "formats/vst2/vst2_layer.h"
-#include "platform/platform.h"
+#include "platform/mac/mac_view.h"
+
+// The host's parent view receives the editor view; the OS record owns the
+// view until PlatformCloseWindow. Without an instance, or without a parent
+// to show it in, no view is made and effEditOpen answers 0.
+extern "C" void* PlatformOpenWindow(Platform* platform, i32, void* parent, void*) {
+  if (!platform || !parent || !platform->owner || !platform->owner->instance) return nullptr;
+  MyView* view = MacOpenEditorView(platform, (NSView*)parent);
+  if (view) platform->os->viewOwned = 1;
+  return view;
+}
+
+// A VST2 host closes the editor with effEditClose; a view that leaves its
+// window only stops its frames (the view does that itself) until it is back.
+void MacEditorViewLeavingWindow(Platform*) {}
 
 extern "C" i32 Plugin_SizeWindow(Plugin* plugin, i32 width, i32 height) {
   if (!plugin) return 1;

@@ -3,6 +3,8 @@
 // timer owner TimerController. Objective-C++ only.
 #import <Cocoa/Cocoa.h>
 
+#include "platform/mac/mac_objc_names.h"
+
 #include "base/ut_array.h"
 #include "base/ut_types.h"
 #include "platform/platform.h"
@@ -31,6 +33,8 @@ struct OSLayer {
   TimerController* timerController;
   MyView* view;          // the editor view while one exists
   NSView* parentView;    // the host's view, retained while the editor is open
+  u8 viewOwned;          // the view is retained here (VST2), not by the host (Audio Unit)
+  void (*closeView)(Platform*);  // set with the first view: closes whatever view remains
   u8 pacingStarted;      // set by the first drawRect:
   i32 ready;             // 1 when no frame is being rendered
   u64 lastTickTime;      // host time of the previous paced tick or render

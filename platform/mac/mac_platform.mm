@@ -27,6 +27,9 @@ extern "C" void PlatformInit(Platform* platform) {
 extern "C" void PlatformShutdown(Platform* platform) {
   OSLayer* os = platform->os;
   if (!os) return;
+  // A view the host still holds (one made before the instance existed, say)
+  // must not keep pointing at the record freed here.
+  if (os->closeView && (os->view || os->parentView)) os->closeView(platform);
   if (os->timerController) {
     [os->timerController invalidateTimers];
     [os->timerController release];

@@ -1,0 +1,46 @@
+#pragma once
+// What GNUstep's AppKit lacks, or does differently, for the editor view.
+// Each shim gives Cocoa's behaviour where GNUstep can, and nothing where it
+// cannot. GNUstep raises on methods it does not have, and its run loop
+// swallows the exception, so the rest of the caller would silently not run.
+#import <Cocoa/Cocoa.h>
+
+#include "stand-ins/gnustep/gnustep_keycodes.h"
+
+// Cocoa's methods that GNUstep does not declare, for the guarded calls below.
+@protocol GSShimCocoaOnly
+- (void)setWantsBestResolutionOpenGLSurface:(BOOL)flag;
+- (CGFloat)scrollingDeltaY;
+@end
+
+// No tracking areas: mouse-moved events come from the window accepting them.
+inline void GSShimAddTrackingArea(NSView* view, NSTrackingArea* area) {
+  if ([view respondsToSelector:@selector(addTrackingArea:)]) [view performSelector:@selector(addTrackingArea:) withObject:area];
+}
+inline void GSShimRemoveTrackingArea(NSView* view, NSTrackingArea* area) {
+  if ([view respondsToSelector:@selector(removeTrackingArea:)])
+    [view performSelector:@selector(removeTrackingArea:) withObject:area];
+}
+
+// No best-resolution surfaces: the backing scale stays 1.
+inline void GSShimWantBestResolution(NSView* view) {
+  if ([view respondsToSelector:@selector(setWantsBestResolutionOpenGLSurface:)])
+    [(id<GSShimCocoaOnly>)view setWantsBestResolutionOpenGLSurface:YES];
+}
+
+// No scrollingDeltaY: deltaY carries the same lines.
+inline CGFloat GSShimScrollingDeltaY(NSEvent* event) {
+  if ([event respondsToSelector:@selector(scrollingDeltaY)]) return [(id<GSShimCocoaOnly>)event scrollingDeltaY];
+  return [event deltaY];
+}
+
+// A context cannot be made current before its view is in a window (Cocoa
+// defers the drawable; GNUstep raises): then it is made current at the first
+// frame, which has a window.
+inline void GSShimMakeContextCurrent(NSOpenGLView* view) {
+  if ([view window]) [[view openGLContext] makeCurrentContext];
+}
+
+// The default pixel format is double-buffered: glFlush alone shows nothing
+// until the buffers are swapped.
+inline void GSShimShowFrame(NSOpenGLView* view) { [[view openGLContext] flushBuffer]; }
