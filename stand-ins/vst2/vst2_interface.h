@@ -5,6 +5,20 @@
 // build, and every callback uses the C calling convention (__cdecl on i686).
 #include <stdint.h>
 
+#ifndef __cplusplus
+// C and Objective-C hosts name the records without "struct".
+#include <assert.h>
+typedef struct AEffect AEffect;
+typedef struct VstEvent VstEvent;
+typedef struct VstMidiEvent VstMidiEvent;
+typedef struct VstMidiSysexEvent VstMidiSysexEvent;
+typedef struct VstEvents VstEvents;
+typedef struct ERect ERect;
+typedef struct VstPinProperties VstPinProperties;
+typedef struct VstSpeakerProperties VstSpeakerProperties;
+typedef struct VstSpeakerArrangement VstSpeakerArrangement;
+#endif
+
 #if defined(_WIN32) && !defined(_WIN64)
 #define VSTCALLBACK __cdecl
 #else
