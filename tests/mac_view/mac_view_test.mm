@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <mach/mach_time.h>
 #include <unistd.h>
 
 #include <vector>
@@ -80,6 +81,10 @@ class MacView : public ::testing::Test {
   }
   void Pump(f64 seconds) { [[NSRunLoop currentRunLoop] runUntilDate:[NSDate dateWithTimeIntervalSinceNow:seconds]]; }
   size_t FrameCount() { return RecordingFrames::Frames().size(); }
+  // Runs the loop until a frame was drawn (a busy machine may take a while), at most 5 s.
+  void PumpUntilAFrame() {
+    for (int i = 0; i < 100 && RecordingFrames::Frames().empty(); i++) Pump(0.05);
+  }
   // A frame now, whatever the pacing: a redraw-at time long past forces one.
   void RenderNow(MyView* view) {
     platform->redrawAtMs = 1;
@@ -148,50 +153,59 @@ TEST_F(MacView, OpeningWritesTheKeyMapAndRunsFramesInTheWindow) {
   EXPECT_EQ([view superview], [window contentView]);
   EXPECT_NE(view->timer, nil);
 
-  Pump(0.3);
+  PumpUntilAFrame();
   ASSERT_FALSE(RecordingFrames::Frames().empty());
   EXPECT_TRUE(RecordingFrames::Frames()[0].guiNeedsInit);
   EXPECT_EQ(RecordingFrames::Frames()[0].width, 800);
 }
 
-// The frame step driven by hand, so that each rule is seen alone.
+// The frame step driven by hand, so that each rule is seen alone; the time
+// of the previous call is set on the record, so that no sleep decides.
 TEST_F(MacView, FrameStepPacing) {
   MyView* view = Open();
   ASSERT_NE(view, nil);
   NSRect bounds = [view bounds];
+  auto previousCallAgo = [&](f64 seconds) {
+    mach_timebase_info_data_t timebase;
+    mach_timebase_info(&timebase);
+    platform->os->lastDrawRectTime = mach_absolute_time() - (u64)(seconds * 1e9 * timebase.denom / timebase.numer);
+  };
 
   [view drawRect:bounds];
   EXPECT_EQ(FrameCount(), 0u) << "the first call only records its time";
 
-  usleep((useconds_t)(FrameInterval * 1e6) + 5000);
+  previousCallAgo(FrameInterval);
   [view drawRect:bounds];
   ASSERT_EQ(FrameCount(), 1u) << "the open's redraw request is drawn on the next tick";
 
   platform->typedChars[0] = 'a';
   platform->redrawRequested = 1;
+  previousCallAgo(FrameInterval - 0.004);
   [view drawRect:bounds];
   EXPECT_EQ(FrameCount(), 1u) << "a tick sooner than the interval draws nothing";
   EXPECT_EQ(platform->typedChars[0], 'a') << "input waits for the frame that reads it";
 
   platform->redrawAtMs = 1;  // long past
+  previousCallAgo(0.001);
   [view drawRect:bounds];
   ASSERT_EQ(FrameCount(), 2u) << "a passed redraw-at time forces a frame";
   EXPECT_EQ(RecordingFrames::Frames()[1].typedChars[0], 'a');
   EXPECT_EQ(platform->typedChars[0], 0) << "the frame's events are cleared after it";
   platform->redrawAtMs = 0;
 
-  usleep((useconds_t)(FrameInterval * 1e6) + 5000);
+  previousCallAgo(FrameInterval);
   [view drawRect:bounds];
   EXPECT_EQ(FrameCount(), 2u) << "nothing requested, nothing drawn";
 
   platform->redrawAtSecs = platform->os->frameClock;  // reached
+  previousCallAgo(0.001);
   [view drawRect:bounds];
   EXPECT_EQ(FrameCount(), 3u) << "a reached redraw-at time on the frame clock is due at once";
   EXPECT_EQ(platform->redrawAtSecs, 0.0f);
 
   platform->windowOpen = 0;
   platform->redrawRequested = 1;
-  usleep((useconds_t)(FrameInterval * 1e6) + 5000);
+  previousCallAgo(FrameInterval);
   [view drawRect:bounds];
   EXPECT_EQ(FrameCount(), 3u) << "the window-open flag decides whether frames run";
   platform->windowOpen = 1;
@@ -199,15 +213,16 @@ TEST_F(MacView, FrameStepPacing) {
 
 TEST_F(MacView, IdleEditorRendersNothingAndNoFrameComesSoonerThanTheInterval) {
   ASSERT_NE(Open(), nil);
-  Pump(0.3);
+  PumpUntilAFrame();
   ASSERT_FALSE(RecordingFrames::Frames().empty());
+  Pump(0.2);
 
   RecordingFrames::Frames().clear();
   Pump(2.0);
   EXPECT_EQ(FrameCount(), 0u) << "an idle editor renders no frame";
 
   platform->redrawRequested = 1;
-  Pump(0.2);
+  PumpUntilAFrame();
   EXPECT_GE(FrameCount(), 1u) << "a change makes a frame";
 
   RecordingFrames::Frames().clear();
@@ -233,7 +248,8 @@ TEST_F(MacView, ReshapeTakesTheRecordedSize) {
   EXPECT_TRUE(NSEqualSizes([view frame].size, NSMakeSize(960, 618)));
   EXPECT_EQ(platform->redrawRequested, 1);
   RecordingFrames::SetClearColour(1.0f, 0.0f, 0.0f);
-  Pump(0.3);
+  RecordingFrames::Frames().clear();
+  PumpUntilAFrame();
   ASSERT_FALSE(RecordingFrames::Frames().empty());
   const RecordingFrames::Frame& last = RecordingFrames::Frames().back();
   EXPECT_EQ(last.width, 960);
@@ -474,7 +490,7 @@ TEST_F(MacView, AViewTakenOutOfItsWindowStopsAndResumesWhenBack) {
   [parent addSubview:view];
   [view release];
   EXPECT_NE(view->timer, nil);
-  Pump(0.3);
+  PumpUntilAFrame();
   EXPECT_GE(FrameCount(), 1u) << "frames resume in the window";
   PlatformCloseWindow(platform);
   EXPECT_EQ([[parent subviews] count], 0u);
@@ -505,7 +521,7 @@ TEST_F(MacView, AHostOwnedViewClosesTheEditorWhenItLeavesOrGoes) {
   EXPECT_EQ(view->timer, nil) << "no frames before the host shows the view";
   [[window contentView] addSubview:view];
   EXPECT_NE(view->timer, nil);
-  Pump(0.2);
+  PumpUntilAFrame();
   EXPECT_GE(FrameCount(), 1u);
   [view removeFromSuperview];
   EXPECT_EQ(platform->os->view, nil);

@@ -80,6 +80,15 @@ static double EditorDrawnShare(const Shot* blank, NSView* parent) {
   return share;
 }
 
+// Lets the editor draw (a busy machine may take a while), at most 6 s.
+static int DrawsWithin(const Shot* blank, NSView* parent) {
+  for (int i = 0; i < 30; i++) {
+    Pump(0.2);
+    if (EditorDrawnShare(blank, parent) > 0.5) return 1;
+  }
+  return 0;
+}
+
 int RunLifetime(void) {
   AEffect* effect = HostNewEffect();
   Check(effect != NULL, "VSTPluginMain gives an effect");
@@ -111,8 +120,7 @@ int RunLifetime(void) {
   Check(Dispatch(effEditOpen, 0, 0, parent, 0) == 1, "effEditOpen answers 1");
   NSView* view = HostRetainEditorView(parent);
   Check(view != nil, "the editor view is in the host's view");
-  Pump(0.8);
-  Check(EditorDrawnShare(&blank, parent) > 0.5, "the editor draws into the host's window");
+  Check(DrawsWithin(&blank, parent), "the editor draws into the host's window");
 
   Check(Dispatch(effEditOpen, 0, 0, parent, 0) == 1, "a second effEditOpen answers 1");
   NSView* second = HostRetainEditorView(parent);
@@ -121,8 +129,7 @@ int RunLifetime(void) {
   Check([view retainCount] == 1, "... and the first view freed (only the test's reference holds it)");
   PokeClosedView(view);
   [view release];
-  Pump(0.3);
-  Check(EditorDrawnShare(&blank, parent) > 0.5, "the new view draws");
+  Check(DrawsWithin(&blank, parent), "the new view draws");
   Check(Dispatch(effEditClose, 0, 0, NULL, 0) == 1, "effEditClose answers 1");
   Check(HostSubviewCount(parent) == 0, "... and takes the view out of the parent");
   Check(Dispatch(effEditClose, 0, 0, NULL, 0) == 1, "a second effEditClose is harmless");
@@ -147,8 +154,7 @@ int RunLifetime(void) {
   Pump(0.3);
   [parent addSubview:view];
   [view release];
-  Pump(0.5);
-  Check(EditorDrawnShare(&blank, parent) > 0.5, "a view put back into its window draws again");
+  Check(DrawsWithin(&blank, parent), "a view put back into its window draws again");
   Dispatch(effEditClose, 0, 0, NULL, 0);
   Check(HostSubviewCount(parent) == 0, "... and closes");
 
@@ -180,8 +186,7 @@ int RunLifetime(void) {
   HostNewEffect();
   Dispatch(effOpen, 0, 0, NULL, 0);
   Check(Dispatch(effEditOpen, 0, 0, parent, 0) == 1, "a new instance opens its editor");
-  Pump(0.5);
-  Check(EditorDrawnShare(&blank, parent) > 0.5, "... and draws");
+  Check(DrawsWithin(&blank, parent), "... and draws");
   Dispatch(effClose, 0, 0, NULL, 0);
   host.effect = NULL;
   Pump(0.1);
