@@ -38,11 +38,16 @@ if [ $INNER -eq 0 ]; then
     DEBIAN_FRONTEND=noninteractive timeout 900 apt-get install -y -qq --no-install-recommends \
       lmms:i386 lmms-vst-server:i386 x11-utils xdotool imagemagick >/dev/null
   fi
-  export WINEPREFIX="${CORVANE_WINEPREFIX:-$ROOT/build/wine32}"
-  [ -f "$WINEPREFIX/system.reg" ] || { echo "check-real-host-lmms: no wine prefix in $WINEPREFIX (run scripts/setup.sh)" >&2; exit 1; }
+  PREFIX="${CORVANE_WINEPREFIX:-$ROOT/build/wine32}"
+  [ -f "$PREFIX/system.reg" ] || { echo "check-real-host-lmms: no wine prefix in $PREFIX (run scripts/setup.sh)" >&2; exit 1; }
 
   WORK=$(mktemp -d /tmp/corvane-lmms-XXXXXX)
-  trap 'rm -rf "$WORK"' EXIT
+  # A prefix of the run's own: the plug-in starts from no settings (the GUI
+  # size chosen below is not left behind for other runs).
+  export WINEPREFIX="$WORK/prefix"
+  trap 'WINEPREFIX="$WORK/prefix" timeout 30 wineserver -k >/dev/null 2>&1 || true; rm -rf "$WORK"' EXIT
+  cp -a "$PREFIX" "$WINEPREFIX"
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/Tallowbrook
   mkdir -p "$WORK/home/lmms" "$WORK/plain" "$WORK/logged"
   cp "$PLUGIN" "$WORK/plain/Corvane32.dll"
   cp "$PLUGIN" "$WORK/logged/Corvane32.dll"
@@ -241,6 +246,22 @@ editor_checks() {
     failed "typing 5 into the MIDI channel field did not set MIDI channel 5 in LMMS"
   [ "$(stat -c %Y "$WORK/edited.mmp")" = "$before" ] ||
     failed "Ctrl+S typed into the editor reached LMMS (it saved the project)"
+
+  # Menu > GUI Size > "1 (Small)": the plug-in asks LMMS to resize its window.
+  echo "--- Menu > GUI Size > 1 (Small)" >> "$CALLS"
+  click_at $((ex + 165)) $((ey + 26))
+  xdotool mousemove $((ex + 170)) $((ey + 55)); sleep 0.5
+  click_at $((ex + 170)) $((ey + 55))
+  xdotool mousemove $((ex + 490)) $((ey + 63)); sleep 0.5
+  click_at $((ex + 490)) $((ey + 63))
+  sleep 1
+  shot editor-small
+  sed -n '/^--- Menu > GUI Size/,$p' "$CALLS" | grep -vE '^(in|get parameter) '
+  grep -qx "size window 640x412 -> 1" "$CALLS" || failed "choosing the small GUI size did not ask LMMS for 640x412"
+  read -r id w h x y state < <(plugin_window) || true
+  frame=$(xwininfo -id "$parent" | sed -n 's/^ *-geometry \([0-9]*x[0-9]*\).*/\1/p')
+  echo "after the resize: the plug-in's window ${w}x$h, LMMS's frame $frame"
+  [ "${w}x$h" = "$((640 + 2))x$((412 + 2))" ] || failed "after the resize the plug-in's window is ${w}x$h"
 }
 
 echo "== GUI: a new project saved from LMMS"
