@@ -45,15 +45,28 @@ PluginEntryProc gEntry;
 struct HostCall {
   AEffect* effect;
   VstInt32 opcode, index;
+  VstIntPtr value;
   float opt;
 };
+bool hostResizesItsWindow;  // answers "sizeWindow" and resizes its window itself
 std::vector<HostCall> calls;
 std::vector<unsigned char> midiOut;  // status bytes of every MIDI event sent out
 int hostKeyMessages;                 // key messages the host's loop dispatched
 
-VstIntPtr VSTCALLBACK HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr, void* ptr, float opt) {
-  calls.push_back({effect, opcode, index, opt});
+HWND HostWindowOf(AEffect* effect);
+
+VstIntPtr VSTCALLBACK HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                   float opt) {
+  calls.push_back({effect, opcode, index, value, opt});
   switch (opcode) {
+    case audioMasterCanDo:
+      return hostResizesItsWindow && ptr && strcmp((const char*)ptr, "sizeWindow") == 0 ? 1 : 0;
+    case audioMasterSizeWindow: {
+      HWND host = HostWindowOf(effect);
+      if (!hostResizesItsWindow || !host) return 0;
+      SetWindowPos(host, nullptr, 0, 0, index, (int)value, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 1;
+    }
     case audioMasterVersion:
       return 2400;
     case audioMasterProcessEvents: {
@@ -82,6 +95,13 @@ const HostCall* LastCall(AEffect* effect, VstInt32 opcode, VstInt32 index) {
 
 // ---------------------------------------------------------------------------
 // The host's window and loop.
+
+std::vector<std::pair<AEffect*, HWND>> hostWindows;  // the window each effect's editor lives in
+HWND HostWindowOf(AEffect* effect) {
+  for (auto& w : hostWindows)
+    if (w.first == effect) return w.second;
+  return nullptr;
+}
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) { return DefWindowProcW(window, message, w, l); }
 
@@ -359,6 +379,84 @@ void TypingGoesToTheTextFieldNotToTheHost() {
   DestroyWindow(host);
 }
 
+void TheWheelScrollsTheChordPicker() {
+  Instance in;
+  ERect r = in.Rect();
+  const int width = r.right, height = r.bottom;
+  HWND host = MakeHostWindow(60, 40, width, height);
+  in.Dispatch(effEditOpen, 0, 0, host);
+  HWND editor = in.EditorWindow(host);
+  Pump(300, in.effect);
+  const int x = (int)(0.85f * width), y = (int)(0.5f * height);
+  XDo("mousemove " + ScreenPoint(editor, x, y) + " sleep 0.15", in.effect);
+  Picture before = Snapshot(in.effect, editor);
+  XDo("mousemove " + ScreenPoint(editor, x, y) + " sleep 0.1 click 5 sleep 0.1 click 5", in.effect);
+  Picture after = Snapshot(in.effect, editor);
+  // The list's rows moved; the keyboard below it did not.
+  const int listLeft = (int)(0.72f * width), listTop = (int)(0.22f * height), listBottom = (int)(0.8f * height);
+  CHECK(after.width == before.width && after.width > 0 &&
+        after.Differences(before, listLeft, listTop, width - 20, listBottom) > 500);
+  CHECK(after.width == before.width && after.width > 0 &&
+        after.Differences(before, 0, (int)(0.87f * height), width, height) == 0);
+  in.Dispatch(effEditClose);
+  DestroyWindow(host);
+}
+
+SIZE WindowSize(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+// Menu > GUI Size > the entry of size (1 to 9), as a user picks it.
+void PickGuiSize(AEffect* effect, HWND editor, int size) {
+  RECT client = {};
+  GetClientRect(editor, &client);
+  auto at = [&](float x, float y) { return ScreenPoint(editor, (int)(x * client.right), (int)(y * client.bottom)); };
+  XDo("mousemove " + at(0.2125f, 0.052f) + " sleep 0.15 click 1 sleep 0.3", effect);
+  XDo("mousemove " + at(0.25f, 0.111f) + " sleep 0.1 mousemove " + at(0.252f, 0.111f) + " sleep 0.8", effect);
+  XDo("mousemove " + at(0.59f, 0.111f) + " sleep 0.2", effect);
+  const float row = (64.0f + (size - 1) * 19.25f) / 515.0f;
+  XDo("mousemove " + at(0.65f, row) + " sleep 0.3 click 1 sleep 0.2", effect);
+  Pump(300, effect);
+}
+
+void TheGuiSizeMenuResizesTheWindows() {
+  for (bool hostResizes : {false, true}) {
+    hostResizesItsWindow = hostResizes;
+    Instance in;
+    ERect r = in.Rect();
+    HWND host = MakeHostWindow(20, 20, r.right, r.bottom);
+    hostWindows.push_back({in.effect, host});
+    in.Dispatch(effEditOpen, 0, 0, host);
+    HWND editor = in.EditorWindow(host);
+    Pump(300, in.effect);
+    calls.clear();
+    PickGuiSize(in.effect, editor, 5);  // 960 x 618
+    RECT client = {};
+    GetClientRect(editor, &client);
+    CHECK(client.right == 960 && client.bottom == 618);
+    SIZE hostSize = WindowSize(host);
+    CHECK(hostSize.cx == 960 && hostSize.cy == 618);  // the host's window grew with it
+    CHECK(CountCalls(in.effect, audioMasterSizeWindow, 960) == (hostResizes ? 1 : 0));
+    const HostCall* asked = LastCall(in.effect, audioMasterSizeWindow, 960);
+    CHECK(!hostResizes || (asked && asked->value == 618));
+    ERect now = in.Rect();
+    CHECK(now.right == 960 && now.bottom == 618);
+    // The next frame is drawn at the new size, fonts and all.
+    Picture p = Snapshot(in.effect, editor);
+    CHECK(p.width == 960 && p.height == 618);
+    CHECK(p.width == 960 && p.Colours(0, 0, p.width, p.height / 6) > 8);
+    PickGuiSize(in.effect, editor, 3);  // back to 800 x 515 for the cases after this one
+    GetClientRect(editor, &client);
+    CHECK(client.right == 800 && client.bottom == 515);
+    in.Dispatch(effEditClose);
+    DestroyWindow(host);
+    hostWindows.clear();
+  }
+  hostResizesItsWindow = false;
+}
+
 void RepeatedOpeningsLeaveNothingBehind() {
   Instance in;
   ERect r = in.Rect();
@@ -478,6 +576,8 @@ int main(int argc, char** argv) {
       {"AClickIsAnEditTheHostHears", AClickIsAnEditTheHostHears},
       {"TypingGoesToTheTextFieldNotToTheHost", TypingGoesToTheTextFieldNotToTheHost},
       {"TheKeyboardPlaysTheChordThroughTheHost", TheKeyboardPlaysTheChordThroughTheHost},
+      {"TheWheelScrollsTheChordPicker", TheWheelScrollsTheChordPicker},
+      {"TheGuiSizeMenuResizesTheWindows", TheGuiSizeMenuResizesTheWindows},
       {"RepeatedOpeningsLeaveNothingBehind", RepeatedOpeningsLeaveNothingBehind},
       {"TwoEditorsAtOnce", TwoEditorsAtOnce},
       {"TheHostDestroysItsWindowFirst", TheHostDestroysItsWindowFirst},
