@@ -228,7 +228,13 @@ int RunPacing(void) {
   Check(Dispatch(effEditOpen, 0, 0, host.parent, 0) == 1, "effEditOpen answers 1");
   NSView* view = HostRetainEditorView(host.parent);
   Xdo("mousemove --sync 1270 1010");  // away from the editor: no hover, no tooltip
-  Pump(1.5);
+  // The first frames (fonts, textures) may take a while on a busy machine:
+  // idle is measured from the first half second without a frame (at most 10 s).
+  for (int settle = 0; settle < 20; settle++) {
+    HostFramesReset();
+    Pump(0.5);
+    if (frames.count == 0) break;
+  }
 
   HostFramesReset();
   Pump(2.0);
