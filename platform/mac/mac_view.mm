@@ -244,11 +244,11 @@ void MacCloseEditorView(Platform* platform) { MacCloseEditor(platform, nil); }
     [self retain];
     [[self openGLContext] makeCurrentContext];
     PlatformCallback_RenderFrame(platform);
-    glFlush();
-#ifdef GNUSTEP
-    GSShimShowFrame(self);
-#endif
     if (platform) {
+      glFlush();
+#ifdef GNUSTEP
+      GSShimShowFrame(self);
+#endif
       os->ready = 1;
       os->lastRenderEnd = mach_absolute_time();
       MacClearFrameEvents(platform);
@@ -512,6 +512,9 @@ void MacCloseEditor(Platform* platform, MyView* deallocating) {
   os->view = nil;
   os->parentView = nil;
   os->viewOwned = 0;
+  // A close from inside a frame leaves that frame unfinished: the next
+  // opening must not find the record still rendering.
+  os->ready = 1;
   if (!view) {
     [parent release];
     return;

@@ -447,6 +447,28 @@ TEST_F(MacView, CloseForgetsTheViewEverywhereAndRunsOnce) {
   [view release];
 }
 
+// The host closes the editor while a frame runs (from a modal dialog's loop):
+// the view outlives the frame and touches nothing of the closed editor after it.
+TEST_F(MacView, AnEditorClosedDuringItsFrame) {
+  MyView* view = [Open() retain];
+  ASSERT_NE(view, nil);
+  RecordingFrames::SetDuringFrame([](Platform* p) { PlatformCloseWindow(p); });
+  NSAutoreleasePool* framePool = [[NSAutoreleasePool alloc] init];
+  RenderNow(view);
+  [framePool release];
+  RecordingFrames::SetDuringFrame(nullptr);
+  EXPECT_EQ(FrameCount(), 1u);
+  EXPECT_EQ(platform->os->view, nil);
+  EXPECT_EQ(platform->windowOpen, 0);
+  ExpectOnlyCallerHolds(view);
+  [view release];
+
+  MyView* reopened = Open();
+  ASSERT_NE(reopened, nil);
+  RenderNow(reopened);
+  EXPECT_EQ(FrameCount(), 2u) << "the editor opened again draws";
+}
+
 TEST_F(MacView, ASecondOpenClosesTheFirstView) {
   MyView* first = [Open() retain];
   MyView* second = Open();

@@ -10,6 +10,7 @@ std::vector<Frame> frames;
 std::vector<i32> messages;
 bool redrawEachFrame;
 float colour[3] = {0.2f, 0.4f, 0.6f};
+void (*duringFrame)(Platform*);
 }  // namespace
 
 std::vector<Frame>& Frames() { return frames; }
@@ -20,7 +21,9 @@ void SetClearColour(float r, float g, float b) {
   colour[1] = g;
   colour[2] = b;
 }
+void SetDuringFrame(void (*action)(Platform*)) { duringFrame = action; }
 void Reset() {
+  duringFrame = nullptr;
   frames.clear();
   messages.clear();
   redrawEachFrame = false;
@@ -57,6 +60,7 @@ extern "C" void PlatformCallback_RenderFrame(Platform* platform) {
   glReadPixels(platform->width - 1, platform->height - 1, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, f.farCorner);
   frames.push_back(f);
   if (redrawEachFrame) platform->redrawRequested = 1;
+  if (duringFrame) duringFrame(platform);
 }
 
 extern "C" void PlatformCallback_WindowResized(Platform*) {}

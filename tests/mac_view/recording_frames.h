@@ -29,6 +29,8 @@ std::vector<i32>& Messages();
 void SetRedrawEachFrame(bool on);
 // The colour the next frames clear the view to.
 void SetClearColour(float r, float g, float b);
+// Called inside the next frames (a modal loop in which the host acts, say); null for none.
+void SetDuringFrame(void (*action)(Platform*));
 void Reset();
 
 }  // namespace RecordingFrames
