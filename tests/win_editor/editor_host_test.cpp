@@ -2,7 +2,8 @@
 // window with a message loop, drives it with real X input (xdotool, started
 // from here) and checks what a user would see happen: the host hearing of a
 // clicked parameter, typing reaching a text field and not the host, the
-// chord the on-screen keyboard plays and a chord picker row, the pixels of the editor (from a test build
+// chord the on-screen keyboard plays and a chord picker row, a preset saved
+// through the save dialog, the pixels of the editor (from a test build
 // of the DLL that saves its back buffer). Then the editor's lifetime:
 // repeated opening, two editors, a host that destroys its window first, and
 // unloading the DLL with messages still pumped.
@@ -546,6 +547,58 @@ static void UnloadWhileMessagesGoOn() {
   DestroyWindow(host);
 }
 
+// "Save Preset": the save dialog opens once the frame that saw the click has
+// ended, a name typed into it becomes a preset file (with ".corvane" added),
+// and the editor draws again afterwards.
+const float kSavePresetX = 0.69f, kSavePresetY = 0.052f;
+
+void APresetIsSavedThroughTheDialog() {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + "corvane-save-dialog\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string preset = folder + "chords.corvane";
+  DeleteFileA(preset.c_str());
+  char previous[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, previous);
+  SetCurrentDirectoryA(folder.c_str());  // where a dialog without a starting folder begins
+
+  Instance in;
+  ERect r = in.Rect();
+  const int width = r.right, height = r.bottom;
+  HWND host = MakeHostWindow(60, 40, width, height);
+  in.Dispatch(effEditOpen, 0, 0, host);
+  HWND editor = in.EditorWindow(host);
+  Pump(300, in.effect);
+  // The dialog's own loop runs inside the editor's frame tick, so the whole
+  // user's sequence goes to xdotool at once ("type" takes the rest of its
+  // command line: the Return is a second xdotool command).
+  XDo("mousemove " + ScreenPoint(editor, (int)(kSavePresetX * width), (int)(kSavePresetY * height)) +
+          " sleep 0.15 click 1 sleep 1.5 type --delay 30 chords; xdotool sleep 0.3 key Return",
+      in.effect);
+  Pump(300, in.effect);
+  FILE* file = fopen(preset.c_str(), "rb");
+  unsigned char head[4] = {};
+  long size = 0;
+  if (file) {
+    size_t got = fread(head, 1, 4, file);
+    fseek(file, 0, SEEK_END);
+    size = got == 4 ? ftell(file) : 0;
+    fclose(file);
+  }
+  CHECK(file != nullptr);
+  CHECK(head[0] == 0x0B && head[1] == 0xEF && head[2] == 0xFF && head[3] == 0x0D);
+  CHECK(size >= 1471);
+  CHECK(GetFileAttributesA((preset + ".tmp").c_str()) == INVALID_FILE_ATTRIBUTES);
+  Picture after = Snapshot(in.effect, editor);
+  CHECK(after.width == width && after.Colours(0, 0, after.width, after.height / 6) > 8);
+  in.Dispatch(effEditClose);
+  DestroyWindow(host);
+  SetCurrentDirectoryA(previous);
+  DeleteFileA(preset.c_str());
+  RemoveDirectoryA(folder.c_str());
+}
+
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   if (argc < 3) {
@@ -581,6 +634,7 @@ int main(int argc, char** argv) {
       {"RepeatedOpeningsLeaveNothingBehind", RepeatedOpeningsLeaveNothingBehind},
       {"TwoEditorsAtOnce", TwoEditorsAtOnce},
       {"TheHostDestroysItsWindowFirst", TheHostDestroysItsWindowFirst},
+      {"APresetIsSavedThroughTheDialog", APresetIsSavedThroughTheDialog},
       {"UnloadWhileMessagesGoOn", UnloadWhileMessagesGoOn},
   };
   int passed = 0, failed = 0;
