@@ -161,8 +161,10 @@ double_click_at() {
 
 # The plug-in's host window (RemoteVstPlugin's, holding the editor) as
 # "ID WIDTH HEIGHT X Y STATE", X and Y on the screen.
+# The X window tree as text (read whole: a grep -q on a pipe would cut it short).
+window_tree() { xwininfo -root -tree 2>/dev/null || true; }
 plugin_window() {
-  local id; id=$(xwininfo -root -tree | grep '"Corvane": ("remotevstplugin.exe"' | head -1 | awk '{print $1}')
+  local id; id=$(window_tree | awk '/"Corvane": \("remotevstplugin.exe"/ {print $1; exit}')
   [ -n "$id" ] || return 1
   local info; info=$(xwininfo -id "$id")
   echo "$id $(sed -n 's/^ *Width: *//p' <<<"$info") $(sed -n 's/^ *Height: *//p' <<<"$info")" \
@@ -242,7 +244,7 @@ editor_checks() {
   local clicked; clicked=$(sed -n '/^--- click the bypass/,/^--- type/p' "$CALLS")
   grep -qx "begin edit 0" <<<"$clicked" && grep -qx "automate 0 0" <<<"$clicked" &&
     grep -qx "end edit 0" <<<"$clicked" || failed "clicking the bypass switch did not switch bypass off in LMMS"
-  sed -n '/^--- type 5/,/^--- Ctrl+S/p' "$CALLS" | grep -qx "automate 2 0.266667" ||
+  grep -qx "automate 2 0.266667" <<<"$(sed -n '/^--- type 5/,/^--- Ctrl+S/p' "$CALLS")" ||
     failed "typing 5 into the MIDI channel field did not set MIDI channel 5 in LMMS"
   [ "$(stat -c %Y "$WORK/edited.mmp")" = "$before" ] ||
     failed "Ctrl+S typed into the editor reached LMMS (it saved the project)"
