@@ -32,9 +32,8 @@
       size != sizeof plugin || !plugin)
     return nil;
   Platform* platform = &plugin->platform;
-  // One view per instance: an earlier view the host still holds lets go first.
-  AUDetachView(platform);
-  // The view takes the platform's size; the host places it itself.
+  // The view takes the platform's size and the host places it itself; an
+  // earlier view the host still holds is cut off the records first.
   NSView* view = (NSView*)PlatformOpenWindow(platform, 0, nullptr, nullptr);
   if (view && !platform->windowOpen) {
     if (AULink* link = AULinkOf(plugin)) link->viewWithoutInstance = 1;
@@ -56,6 +55,6 @@ CFStringRef AUViewFactoryCopyClassName() {
 }
 
 void AUDetachView(Platform* platform) {
-  if (!platform || !platform->os) return;
-  if (platform->windowOpen) PlatformCloseWindow(platform);
+  // The close cuts any view off the records, whether or not the editor is open.
+  if (platform && platform->os) PlatformCloseWindow(platform);
 }

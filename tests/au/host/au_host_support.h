@@ -31,6 +31,8 @@ typedef struct {
 } HostCase;
 
 const HostCase* UnitCases(int* count);
+// The editor view's cases (a display needed); screenshots go to shotFolder.
+const HostCase* ViewCases(int* count, const char* shotFolder);
 
 const AudioComponentDescription* HostDescription(void);
 NSString* HostBundlePath(void);

@@ -5,6 +5,9 @@
 //
 //   au_test_host BUNDLE          run every case, print "N passed, N failed"
 //   au_test_host BUNDLE --play   play one note and print the chord that comes back
+//   au_test_host BUNDLE --view FOLDER
+//                                the editor view's cases in a real window (needs an
+//                                X display), screenshots into FOLDER
 #import <Foundation/Foundation.h>
 
 #include <AudioToolbox/AudioToolbox.h>
@@ -20,9 +23,12 @@
 
 #include "au_host_support.h"
 
-// GNUstep's runtime keeps its class tables until the process ends.
+// GNUstep's runtime keeps its class tables until the process ends, and its
+// X back end's font and OpenGL libraries keep their caches.
 const char* __lsan_default_suppressions(void) {
-  return "leak:libobjc.so\nleak:libgnustep-base.so\nleak:libgnustep-gui.so\n";
+  return "leak:libobjc.so\nleak:libgnustep-base.so\nleak:libgnustep-gui.so\nleak:libgnustep-back\n"
+         "leak:libfontconfig.so\nleak:libcairo.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\n"
+         "leak:libgallium\n";
 }
 
 int gChecksFailed;
@@ -244,7 +250,8 @@ int main(int argc, char** argv) {
 
   int failedCases = 0;
   int n = 0;
-  const HostCase* cases = UnitCases(&n);
+  const HostCase* cases =
+      argc > 3 && strcmp(argv[2], "--view") == 0 ? ViewCases(&n, argv[3]) : UnitCases(&n);
   RunCases(cases, n, &failedCases);
   if (StandInAudioUnitInstanceCount() != 0) {
     printf("  FAIL %u units were never disposed\n", StandInAudioUnitInstanceCount());
