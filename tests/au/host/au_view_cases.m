@@ -402,8 +402,35 @@ static void CaseCloseWithViewInWindow(void) {
   PumpEvents(0.3);
   [view removeFromSuperview];
   PumpEvents(0.1);
+  CHECK_EQ([view retainCount], 1);  // nothing but the host holds it: the release frees it
   [view release];
   PumpEvents(0.2);
+  [window close];
+  [window release];
+  CHECK_EQ(StandInAudioUnitInstanceCount(), 0);
+}
+
+// Editors opened and closed many times, the host's way round (view out of the
+// window, then the unit closed) and the other way round.
+static void CaseViewCycles(void) {
+  NSWindow* window = NewWindow(800, 515);
+  for (int i = 0; i < 20; i++) {
+    AudioUnit unit = OpenPlayingUnit();
+    NSView* view = unit ? NewUnitView(unit) : nil;
+    if (!view) {
+      HostFail(__FILE__, __LINE__, "cycle %d: no view", i);
+      if (unit) AudioComponentInstanceDispose(unit);
+      break;
+    }
+    [[window contentView] addSubview:view];
+    PumpEvents(0.05);
+    if (i & 1) AudioComponentInstanceDispose(unit);
+    [view removeFromSuperview];
+    if (!(i & 1)) AudioComponentInstanceDispose(unit);
+    if ([view retainCount] != 1) HostFail(__FILE__, __LINE__, "cycle %d: the view is held elsewhere", i);
+    [view release];
+  }
+  PumpEvents(0.1);
   [window close];
   [window release];
   CHECK_EQ(StandInAudioUnitInstanceCount(), 0);
@@ -414,6 +441,7 @@ static const HostCase cases[] = {
     {"view in a window", CaseViewInWindow},
     {"second view", CaseSecondView},
     {"close with the view in its window", CaseCloseWithViewInWindow},
+    {"view cycles", CaseViewCycles},
 };
 
 // The host's own application delegate: the command line names the bundle and
