@@ -217,10 +217,19 @@ static id<AUCocoaUIBase> NewViewFactory(AudioUnit unit) {
 
 // A new view for the unit, retained for the host.
 static NSView* NewUnitView(AudioUnit unit) {
+  // The factory's autorelease is done with here: the host's retain is the view's only one.
+  NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
   id<AUCocoaUIBase> factory = NewViewFactory(unit);
   NSView* view = [[factory uiViewForAudioUnit:unit withSize:NSMakeSize(400, 300)] retain];
   [(id)factory release];
+  [pool release];
   return view;
+}
+
+static void RemoveView(NSView* view) {
+  NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+  [view removeFromSuperview];
+  [pool release];
 }
 
 // The record the editor view draws from, read from the view itself.
@@ -400,7 +409,7 @@ static void CaseCloseWithViewInWindow(void) {
   XdoClickAt(onScreen, 200, 150);
   Xdo("key a");
   PumpEvents(0.3);
-  [view removeFromSuperview];
+  RemoveView(view);
   PumpEvents(0.1);
   CHECK_EQ([view retainCount], 1);  // nothing but the host holds it: the release frees it
   [view release];
@@ -425,7 +434,7 @@ static void CaseViewCycles(void) {
     [[window contentView] addSubview:view];
     PumpEvents(0.05);
     if (i & 1) AudioComponentInstanceDispose(unit);
-    [view removeFromSuperview];
+    RemoveView(view);
     if (!(i & 1)) AudioComponentInstanceDispose(unit);
     if ([view retainCount] != 1) HostFail(__FILE__, __LINE__, "cycle %d: the view is held elsewhere", i);
     [view release];
