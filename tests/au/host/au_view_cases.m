@@ -283,8 +283,9 @@ static void CaseViewInWindow(void) {
     AudioComponentInstanceDispose(unit);
     return;
   }
+  // The size asked for (400 x 300) is not the editor's: a new user's editor is 800 x 515.
   NSSize size = [view frame].size;
-  CHECK(size.width >= 640 && size.height >= 412);
+  CHECK(size.width == 800 && size.height == 515);
   NSWindow* window = NewWindow((int)size.width, (int)size.height);
   [[window contentView] addSubview:view];
   PumpEvents(1.0);
