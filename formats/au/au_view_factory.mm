@@ -7,15 +7,14 @@
 #include "formats/au/au_effect.h"
 #include "platform/mac/mac_os_layer.h"
 
-// Objective-C classes share one namespace per process: the factory's name is
-// this deliverable's and version's own, so another build of the plug-in in
-// the same host keeps its own class.
-#define CorvaneAUViewFactory CorvaneAU_1_1_4_ViewFactory
+// The factory's class name, like the view's, is this deliverable's and
+// version's own (mac_objc_names.h).
+#define AudioUnitViewFactory CORVANE_OBJC_NAME(AudioUnitViewFactory)
 
-@interface CorvaneAUViewFactory : NSObject <AUCocoaUIBase>
+@interface AudioUnitViewFactory : NSObject <AUCocoaUIBase>
 @end
 
-@implementation CorvaneAUViewFactory
+@implementation AudioUnitViewFactory
 
 - (unsigned)interfaceVersion {
   return 0;
@@ -45,12 +44,12 @@
 
 CFURLRef AUViewFactoryBundleURL() {
   static NSURL* url;
-  if (!url) url = [[[NSBundle bundleForClass:[CorvaneAUViewFactory class]] bundleURL] retain];
+  if (!url) url = [[[NSBundle bundleForClass:[AudioUnitViewFactory class]] bundleURL] retain];
   return (CFURLRef)url;
 }
 
 CFStringRef AUViewFactoryCopyClassName() {
-  const char* name = [NSStringFromClass([CorvaneAUViewFactory class]) UTF8String];
+  const char* name = [NSStringFromClass([AudioUnitViewFactory class]) UTF8String];
   return name ? CFStringCreateWithCString(nullptr, name, kCFStringEncodingUTF8) : nullptr;
 }
 

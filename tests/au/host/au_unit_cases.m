@@ -157,7 +157,12 @@ static void CaseCocoaUIAndOutputs(void) {
     // The class the property names is the factory: found by that name, it
     // speaks the view protocol.
     NSString* className = (NSString*)info.mCocoaAUViewClass[0];
-    CHECK([className hasPrefix:@"CorvaneAU_1_1_4_"]);
+    CHECK([className isEqual:@"CorvaneAU_1_1_4_AudioUnitViewFactory"]);
+    // The view and the timer owner carry the deliverable's names too; the plain names stay free.
+    CHECK(NSClassFromString(@"CorvaneAU_1_1_4_MyView") != Nil);
+    CHECK(NSClassFromString(@"CorvaneAU_1_1_4_TimerController") != Nil);
+    CHECK(NSClassFromString(@"MyView") == Nil && NSClassFromString(@"TimerController") == Nil &&
+          NSClassFromString(@"AudioUnitViewFactory") == Nil);
     Class factoryClass = NSClassFromString(className);
     CHECK(factoryClass != Nil);
     id<AUCocoaUIBase> factory = [[factoryClass alloc] init];

@@ -251,6 +251,37 @@ static UInt32 EventsOfType(AudioUnitEventType type, AudioUnitParameterID* lastPa
   return count;
 }
 
+// Menu, GUI Size, then the size in the submenu's row at the given height
+// (a fraction of the editor's height: the editor scales with its width).
+static void ChooseGuiSize(NSRect onScreen, NSSize size, double rowY) {
+  XdoClickAt(onScreen, (int)(size.width * 0.21), (int)(size.height * 0.052));
+  PumpEvents(0.3);
+  XdoClickAt(onScreen, (int)(size.width * 0.25), (int)(size.height * 0.109));
+  PumpEvents(0.4);
+  Shot menu = TakeShot(onScreen);
+  SaveShot(&menu, "au-view-menu.png");
+  FreeShot(&menu);
+  // Across into the submenu first, then down to the row.
+  XdoMoveTo(onScreen, (int)(size.width * 0.6), (int)(size.height * 0.109));
+  PumpEvents(0.2);
+  XdoClickAt(onScreen, (int)(size.width * 0.65), (int)(size.height * rowY));
+  PumpEvents(0.4);
+}
+
+// The host follows the view's new frame with its window, keeping the top
+// edge. GNUstep's OpenGL view, unlike Cocoa's, does not update its context
+// when its frame changes; the host does it here.
+static void FollowViewSize(NSWindow* window, NSView* view, NSSize before) {
+  NSSize now = [view frame].size;
+  NSRect frame = [window frame];
+  frame.origin.y -= now.height - before.height;
+  frame.size.width += now.width - before.width;
+  frame.size.height += now.height - before.height;
+  [window setFrame:frame display:YES];
+  [[(NSOpenGLView*)view openGLContext] update];
+  PumpEvents(0.5);
+}
+
 // ---------------------------------------------------------------------------
 
 static void CaseFactoryWithoutUnit(void) {
@@ -344,6 +375,25 @@ static void CaseViewInWindow(void) {
   Shot typed = TakeShot(onScreen);
   SaveShot(&typed, "au-view-channel-16.png");
   FreeShot(&typed);
+
+  // The GUI size menu: Menu, then GUI Size, then "5 (Large)", 960 x 618.
+  ChooseGuiSize(onScreen, size, 0.274);
+  NSSize resized = [view frame].size;
+  CHECK(resized.width == 960 && resized.height == 618);
+  FollowViewSize(window, view, size);
+  NSRect largeOnScreen = ViewOnScreen(view);
+  Shot large = TakeShot(largeOnScreen);
+  CHECK(large.width == 960 && large.height == 618);
+  CHECK(ShotColours(&large, 16) >= 8);
+  SaveShot(&large, "au-view-960x618.png");
+  FreeShot(&large);
+
+  // And back to "3 (Medium)", the size a new user starts with, from the menus
+  // at their new places.
+  ChooseGuiSize(largeOnScreen, resized, 0.2);
+  NSSize medium = [view frame].size;
+  CHECK(medium.width == 800 && medium.height == 515);
+  FollowViewSize(window, view, resized);
 
   [view removeFromSuperview];
   [view release];
