@@ -91,11 +91,14 @@ void MacRemoveTrackingArea(NSView* view, NSTrackingArea* area) {
 #endif
 }
 
+// A view's context is made current only once the view is in a window (before
+// that Cocoa leaves it undefined and GNUstep raises); each frame makes it
+// current again before drawing.
 void MacMakeContextCurrent(NSOpenGLView* view) {
 #ifdef GNUSTEP
   GSShimMakeContextCurrent(view);
 #else
-  [[view openGLContext] makeCurrentContext];
+  if ([view window]) [[view openGLContext] makeCurrentContext];
 #endif
 }
 
