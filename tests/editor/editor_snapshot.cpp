@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "editor/chord_identify.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace {
@@ -13,7 +14,9 @@ int theme = 0;
 
 TEST_F(EditorFixture, Snapshot) {
   instance->guiTheme = theme;
-  snprintf(instance->lastChordText, sizeof instance->lastChordText, "%s", "C Major 7");
+  // Named by the editor's own identification, as a played chord would be.
+  const i32 chord[] = {60, 64, 67, 71};
+  IdentifyChord(instance->lastChordText, chord, 4);
   Open();
   Frame(3);  // the fonts are built at the first frame start
   ASSERT_TRUE(SavePng(outputPath)) << outputPath;
