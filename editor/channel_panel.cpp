@@ -49,9 +49,10 @@ void BeginSection(Panel& p, TB::Rect r, const char* name) {
 }
 
 // Whether a right click on the knob (down and up on it) is meant for it: its
-// section is hovered and no popup lies over it.
+// section itself is hovered, so no popup lies over it. A menu open elsewhere
+// gives way to the knob's.
 bool RightClicked(Panel& p, TB::Rect knob) {
-  return Vexil::MouseJustWentDownAndUpInRegion(p.ctx, 1, knob) && p.ctx->popupStack.size == 0 &&
+  return Vexil::MouseJustWentDownAndUpInRegion(p.ctx, 1, knob) &&
          p.ctx->hoveredWindow == Vexil::GetCurrentWindow(p.ctx);
 }
 

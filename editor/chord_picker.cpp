@@ -98,13 +98,13 @@ void RightClickMenu(Corvane* cv, VexilStyle* style, VexilWindow* list) {
   TB::Rect area = list->contentRect;
   area.w = list->outerRect.w;
   area.h = list->outerRect.h;
-  // Only a press meant for the list: the list is hovered with no popup over
-  // it, or the menu it opened is following the held button.
+  // Only a press meant for the list: the list itself is hovered (a popup
+  // lying over it would be the hovered window), or the menu it opened is
+  // following the held button. A menu open elsewhere gives way to this one.
   const bool following = ctx->rightClickFollowId == popupId && Vexil::IsPopupOpen(ctx, popupId);
   if (!ctx->io.mouseDown[1]) {
     if (ctx->rightClickFollowId == popupId) ctx->rightClickFollowId = 0;
-  } else if (Vexil::RectContains(area, ctx->io.mousePos) &&
-             ((ctx->hoveredWindow == list && ctx->popupStack.size == 0) || following)) {
+  } else if (Vexil::RectContains(area, ctx->io.mousePos) && (ctx->hoveredWindow == list || following)) {
     cv->pickerPopupRect = TB::Rect{ctx->io.mousePos.X, ctx->io.mousePos.Y, 0.0f, 0.0f};
     if (Vexil::OpenPopup(ctx, popupId)) ctx->rightClickFollowId = popupId;
   }

@@ -185,6 +185,48 @@ TEST_F(ChordPicker, ARightClickOnAPopupOverTheListDoesNotOpenTheListsMenu) {
   EXPECT_EQ(Popup(0)->id, scaleMenu);
 }
 
+TEST_F(ChordPicker, ARightClickBesideAnOpenMenuOpensTheMenuOfWhatWasClicked) {
+  VexilWindow* l = List();
+  ASSERT_NE(l, nullptr);
+  const Point listTop = {l->contentRect.x + 30, l->contentRect.y + 30};
+  const Point listLow = {l->contentRect.x + 30, l->contentRect.y + l->contentRect.h - 30};
+  struct Case {
+    const char* what;
+    Point first, second;
+    bool listMenu;  // the second click is on the list: its menu opens where it was
+  };
+  const Case cases[] = {
+      {"the list's menu, then lower on the list", listTop, listLow, true},
+      {"the list's menu, then a key knob", listTop, KeyKnob(0), false},
+      {"the list's menu, then a scale knob", listLow, ScaleKnob(3), false},
+      {"a key menu, then the list", KeyKnob(3), listTop, true},
+      {"a key menu, then another channel's scale knob", KeyKnob(3), ScaleKnob(0), false},
+  };
+  auto reopen = [&] {
+    Close();
+    Open();
+    Frame(2);
+  };
+  for (const Case& c : cases) {
+    RightClickAt(c.second);
+    ASSERT_NE(Popup(0), nullptr) << c.what;
+    const u32 expected = Popup(0)->id;
+    reopen();
+    RightClickAt(c.first);
+    ASSERT_NE(Popup(0), nullptr) << c.what;
+    ASSERT_FALSE(Vexil::RectContains(Popup(0)->outerRect, HMM_Vec2(c.second.x, c.second.y))) << c.what;
+    RightClickAt(c.second);
+    ASSERT_NE(Popup(0), nullptr) << c.what;
+    EXPECT_EQ(Popup(0)->id, expected) << c.what;
+    EXPECT_EQ(instance->gui.popupStack.size, 1) << c.what;
+    if (c.listMenu) {
+      EXPECT_EQ(instance->pickerPopupRect.x, (f32)(i32)c.second.x) << c.what;
+      EXPECT_EQ(instance->pickerPopupRect.y, (f32)(i32)c.second.y) << c.what;
+    }
+    reopen();
+  }
+}
+
 TEST_F(ChordPicker, WithFewerPresetsThanTheCustomOnesThereAreNoPresetMenus) {
   Array<ChordPreset>& presets = instance->chordPresets;
   for (i32 i = 2; i < presets.size; i++) presets[i].intervals.Free();
