@@ -12,7 +12,9 @@
 #   project saved again carries them in a state the plug-in wrote anew);
 # - show the editor from LMMS's instrument window, click its bypass switch and
 #   type into it: the switch reaches the saved project, the keys stay in the
-#   editor (LMMS's own shortcuts do not fire).
+#   editor (LMMS's own shortcuts do not fire); save a preset through the
+#   editor's file dialog; choose a smaller GUI size (LMMS resizes the window);
+#   quit (LMMS closes the editor and the plug-in).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -152,6 +154,19 @@ focus_lmms() {
 
 # A key and a click as a hand makes them: held for a moment.
 press() { local k; for k in "$@"; do xdotool keydown "$k"; sleep 0.08; xdotool keyup "$k"; sleep 0.1; done; }
+# A lower-case Windows path typed key by key: xdotool's own Shift (for ":")
+# stays down in wine for the keys after it, so Shift is pressed here.
+type_path() {
+  local text=$1 i c
+  for ((i = 0; i < ${#text}; i++)); do
+    c=${text:i:1}
+    case "$c" in
+      :) xdotool keydown shift; press semicolon; xdotool keyup shift; continue ;;
+      '\') c=backslash ;; -) c=minus ;; .) c=period ;;
+    esac
+    press "$c"
+  done
+}
 click_at() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 0.5; }
 double_click_at() {
   xdotool mousemove "$1" "$2"; sleep 0.3
@@ -248,6 +263,40 @@ editor_checks() {
     failed "typing 5 into the MIDI channel field did not set MIDI channel 5 in LMMS"
   [ "$(stat -c %Y "$WORK/edited.mmp")" = "$before" ] ||
     failed "Ctrl+S typed into the editor reached LMMS (it saved the project)"
+
+  # Save Preset: the plug-in's own file dialog in LMMS's process, a path
+  # typed into it; the file holds what the editor set.
+  echo "--- Save Preset" >> "$CALLS"
+  click_at $((ex + 549)) $((ey + 26))
+  local i
+  for i in $(seq 10); do [[ "$(window_tree)" == *'"Save Corvane Preset"'* ]] && break; sleep 1; done
+  sleep 1
+  shot save-dialog
+  if [[ "$(window_tree)" == *'"Save Corvane Preset"'* ]]; then
+    # No window manager gives the new dialog the focus: a click in its file
+    # name field does (the field's place in wine's dialog, from its corner).
+    local dx dy
+    read -r dx dy < <(window_tree | sed -n 's/.*"Save Corvane Preset".* +\(-\{0,1\}[0-9]*\)+\(-\{0,1\}[0-9]*\)$/\1 \2/p')
+    click_at $((dx + 371)) $((dy + 303))
+    # A folder whose name needs no Shift, typed as a Windows path.
+    local presets="/tmp/corvane-lmms-presets-$$"
+    rm -rf "$presets"; mkdir -p "$presets"
+    type_path "z:\\tmp\\${presets##*/}\\mine.corvane"
+    shot save-typed
+    press Return
+    for i in $(seq 10); do [ -s "$presets/mine.corvane" ] && break; sleep 1; done
+    mv "$presets/mine.corvane" "$WORK/mine.corvane" 2>/dev/null || true
+    rm -rf "$presets"
+    if [ -s "$WORK/mine.corvane" ] && $PROJECT preset "$WORK/mine.corvane" > "$WORK/preset-params.txt"; then
+      grep -E '^(Bypass|MidiCh|Hm1Keysw)=' "$WORK/preset-params.txt"
+      grep -qx Bypass=0 "$WORK/preset-params.txt" && grep -qx MidiCh=5 "$WORK/preset-params.txt" &&
+        grep -qx Hm1Keysw=50 "$WORK/preset-params.txt" || failed "the saved preset does not hold what the editor set"
+    else
+      failed "Save Preset in the editor wrote no preset file"
+    fi
+  else
+    failed "Save Preset in the editor showed no file dialog"
+  fi
 
   # Menu > GUI Size > "1 (Small)": the plug-in asks LMMS to resize its window.
   echo "--- Menu > GUI Size > 1 (Small)" >> "$CALLS"

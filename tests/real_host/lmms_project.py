@@ -5,6 +5,7 @@ it (the base64 of the plug-in's chunk), and edits that state.
 
   lmms_project.py make OUT.mmp PLUGIN.dll [FROM.mmp]   project (state taken from FROM)
   lmms_project.py params FILE.mmp                      parameter values in the saved state
+  lmms_project.py preset FILE                          parameter values in a preset file
   lmms_project.py edit IN.mmp OUT.mmp NAME=VALUE...    state with those values and an old chunk
 """
 import base64
@@ -53,14 +54,17 @@ PROJECT = """<?xml version="1.0"?>
 CHUNK_ATTRIBUTE = re.compile(r'(<vestige\b[^>]*\bchunk=")([^"]*)(")')
 
 
+def checked_blob(blob, where):
+    if len(blob) < HEADER or struct.unpack_from('<I', blob, 0)[0] != MAGIC:
+        sys.exit(f"{where}: not a Corvane state")
+    return bytearray(blob)
+
+
 def saved_blob(path):
     m = CHUNK_ATTRIBUTE.search(open(path).read())
     if not m:
         sys.exit(f"{path}: the VeSTige element has no chunk")
-    blob = base64.b64decode(m.group(2))
-    if len(blob) < HEADER or struct.unpack_from('<I', blob, 0)[0] != MAGIC:
-        sys.exit(f"{path}: the chunk is not a Corvane state")
-    return bytearray(blob)
+    return checked_blob(base64.b64decode(m.group(2)), f"{path}: the chunk")
 
 
 def chunks(blob):
@@ -117,8 +121,8 @@ def edit(source, out, assignments):
 def main(argv):
     if len(argv) >= 3 and argv[0] == 'make':
         make(argv[1], argv[2], argv[3] if len(argv) > 3 else None)
-    elif len(argv) == 2 and argv[0] == 'params':
-        blob = saved_blob(argv[1])
+    elif len(argv) == 2 and argv[0] in ('params', 'preset'):
+        blob = saved_blob(argv[1]) if argv[0] == 'params' else checked_blob(open(argv[1], 'rb').read(), argv[1])
         types = ' '.join(str(t) for t, _, _ in chunks(blob))
         print(f"chunks {types}")
         for name, (value, _) in parameters(blob).items():
