@@ -140,6 +140,14 @@ static int ShotColours(const Shot* shot, int limit) {
   return n;
 }
 
+// The editor's top bar is light in the default theme: a picture whose top
+// left corner is dark is drawn out of place.
+static int TopLeftIsLight(const Shot* shot) {
+  if (!shot->rgb || shot->width < 20 || shot->height < 20) return 0;
+  const unsigned char* p = shot->rgb + ((size_t)8 * shot->width + 8) * 3;
+  return p[0] > 160 && p[1] > 160 && p[2] > 160;
+}
+
 static void PutBE32(unsigned char* at, unsigned long v) {
   at[0] = (unsigned char)(v >> 24);
   at[1] = (unsigned char)(v >> 16);
@@ -324,6 +332,7 @@ static void CaseViewInWindow(void) {
   Shot shot = TakeShot(onScreen);
   CHECK(shot.width == (int)size.width && shot.height == (int)size.height);
   CHECK(ShotColours(&shot, 16) >= 8);
+  CHECK(TopLeftIsLight(&shot));
   SaveShot(&shot, "au-view.png");
   FreeShot(&shot);
 
@@ -385,6 +394,7 @@ static void CaseViewInWindow(void) {
   Shot large = TakeShot(largeOnScreen);
   CHECK(large.width == 960 && large.height == 618);
   CHECK(ShotColours(&large, 16) >= 8);
+  CHECK(TopLeftIsLight(&large));
   SaveShot(&large, "au-view-960x618.png");
   FreeShot(&large);
 
