@@ -91,14 +91,13 @@ void MacRemoveTrackingArea(NSView* view, NSTrackingArea* area) {
 #endif
 }
 
-// A view's context is made current only once the view is in a window (before
-// that Cocoa leaves it undefined and GNUstep raises); each frame makes it
-// current again before drawing.
+// Also for a view out of its window: the editor frees its GL objects on
+// closing, and they live in this context, not in whichever one is current.
 void MacMakeContextCurrent(NSOpenGLView* view) {
 #ifdef GNUSTEP
   GSShimMakeContextCurrent(view);
 #else
-  if ([view window]) [[view openGLContext] makeCurrentContext];
+  [[view openGLContext] makeCurrentContext];
 #endif
 }
 

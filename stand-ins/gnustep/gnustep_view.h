@@ -34,11 +34,14 @@ inline CGFloat GSShimScrollingDeltaY(NSEvent* event) {
   return [event deltaY];
 }
 
-// A context cannot be made current before its view is in a window (Cocoa
-// defers the drawable; GNUstep raises): then it is made current at the first
-// frame, which has a window.
+// GNUstep raises when a context is made current while its view is in no
+// window (Cocoa makes it current without a drawable). Then no context is left
+// current, so the caller's GL calls reach no other view's context.
 inline void GSShimMakeContextCurrent(NSOpenGLView* view) {
-  if ([view window]) [[view openGLContext] makeCurrentContext];
+  if ([view window])
+    [[view openGLContext] makeCurrentContext];
+  else
+    [NSOpenGLContext clearCurrentContext];
 }
 
 // The default pixel format is double-buffered: glFlush alone shows nothing

@@ -534,6 +534,59 @@ TEST_F(MacView, TheHostReleasingItsWindowFirst) {
   [view release];
 }
 
+// The editor frees its font texture when it closes: whatever context is
+// current then receives that call. A view already out of its window (the
+// host released the window first) must not leave it to another editor's
+// context, where the same texture name is that editor's font.
+TEST_F(MacView, ClosingOutOfItsWindowLeavesNoOtherContextCurrent) {
+  MyView* view = [Open() retain];
+  ASSERT_NE(view, nil);
+  NSWindow* otherWindow = [[NSWindow alloc] initWithContentRect:NSMakeRect(900, 40, 200, 200)
+                                                      styleMask:NSTitledWindowMask
+                                                        backing:NSBackingStoreBuffered
+                                                          defer:NO];
+  [otherWindow setReleasedWhenClosed:NO];
+  [otherWindow orderFront:nil];
+  NSOpenGLView* other = [[NSOpenGLView alloc] initWithFrame:NSMakeRect(0, 0, 200, 200)];
+  [[otherWindow contentView] addSubview:other];
+  Pump(0.1);
+
+  static NSOpenGLContext* otherContext;
+  static NSOpenGLContext* currentAtClose;
+  otherContext = [other openGLContext];
+  currentAtClose = nil;
+  RecordingFrames::SetOnMessage([](Platform*, i32 message) {
+    if (message == PlatformMessage_WindowClosing) currentAtClose = [NSOpenGLContext currentContext];
+  });
+  const char* ways[] = {"view taken out of its parent", "host window released"};
+  for (int way = 0; way < 2; way++) {
+    SCOPED_TRACE(ways[way]);
+    if (way == 1) {
+      [view release];
+      view = [Open() retain];
+      ASSERT_NE(view, nil);
+      Pump(0.1);
+    }
+    if (way == 0) {
+      [view removeFromSuperview];
+    } else {
+      [window close];
+      [window release];
+      window = nil;
+    }
+    [otherContext makeCurrentContext];
+    currentAtClose = otherContext;
+    PlatformCloseWindow(platform);
+    EXPECT_NE(currentAtClose, otherContext);
+  }
+  RecordingFrames::SetOnMessage(nullptr);
+  [view release];
+  [other removeFromSuperview];
+  [other release];
+  [otherWindow close];
+  [otherWindow release];
+}
+
 // The Audio Unit's way: no parent, the host places the view and owns it;
 // the view leaving its window or going away closes the editor.
 TEST_F(MacView, AHostOwnedViewClosesTheEditorWhenItLeavesOrGoes) {

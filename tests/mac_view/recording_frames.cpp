@@ -11,6 +11,7 @@ std::vector<i32> messages;
 bool redrawEachFrame;
 float colour[3] = {0.2f, 0.4f, 0.6f};
 void (*duringFrame)(Platform*);
+void (*onMessage)(Platform*, i32);
 }  // namespace
 
 std::vector<Frame>& Frames() { return frames; }
@@ -22,8 +23,10 @@ void SetClearColour(float r, float g, float b) {
   colour[2] = b;
 }
 void SetDuringFrame(void (*action)(Platform*)) { duringFrame = action; }
+void SetOnMessage(void (*action)(Platform*, i32)) { onMessage = action; }
 void Reset() {
   duringFrame = nullptr;
+  onMessage = nullptr;
   frames.clear();
   messages.clear();
   redrawEachFrame = false;
@@ -66,6 +69,7 @@ extern "C" void PlatformCallback_RenderFrame(Platform* platform) {
 extern "C" void PlatformCallback_WindowResized(Platform*) {}
 
 extern "C" i32 PlatformCallback_MessageProc(Platform* platform, i32 message) {
+  if (onMessage) onMessage(platform, message);
   messages.push_back(message);
   return platform->owner && platform->owner->instance ? 1 : 0;
 }

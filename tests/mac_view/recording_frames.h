@@ -31,6 +31,8 @@ void SetRedrawEachFrame(bool on);
 void SetClearColour(float r, float g, float b);
 // Called inside the next frames (a modal loop in which the host acts, say); null for none.
 void SetDuringFrame(void (*action)(Platform*));
+// Called with every window message before it is recorded; null for none.
+void SetOnMessage(void (*action)(Platform*, i32 message));
 void Reset();
 
 }  // namespace RecordingFrames
