@@ -9,7 +9,8 @@ extern "C" void PlatformResizePluginHostWindow(Platform* platform, i32 width, i3
   CGFloat dh = (CGFloat)(height - platform->height);
   frame.size.width += dw;
   frame.size.height += dh;
-  // Cocoa counts y upwards: moving the origin down by the growth keeps the top edge.
-  frame.origin.y -= dh;
+  // Cocoa counts y upwards: moving the origin down by the growth keeps the top
+  // edge. In a container that counts downwards the origin is the top edge.
+  if (![[parent superview] isFlipped]) frame.origin.y -= dh;
   [parent setFrame:frame];
 }

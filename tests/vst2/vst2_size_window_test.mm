@@ -16,6 +16,15 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libobjc.so\nleak:libgnustep-base.so\nleak:libgnustep-gui.so\n";
 }
 
+// A host's container that counts y downwards, as many hosts' views do.
+@interface SizeTestFlippedContainer : NSView
+@end
+@implementation SizeTestFlippedContainer
+- (BOOL)isFlipped {
+  return YES;
+}
+@end
+
 namespace {
 
 struct SizeHost {
@@ -144,3 +153,20 @@ TEST_F(VST2SizeWindow, WithoutAHostCallbackOrParentOnlyTheRecordedSizeChanges) {
 }
 
 }  // namespace
+
+// In a container that counts y downwards the origin is the top edge already:
+// the parent grows downwards with its origin kept.
+TEST_F(VST2SizeWindow, InAFlippedContainerTheParentKeepsItsTopEdge) {
+  Open(nullptr);
+  GiveParent();
+  SizeTestFlippedContainer* container = [[SizeTestFlippedContainer alloc] initWithFrame:NSMakeRect(0, 0, 1200, 1000)];
+  [container addSubview:parent];
+  EXPECT_EQ(Plugin_SizeWindow(plugin, 960, 618), 1);
+  NSRect frame = [parent frame];
+  EXPECT_EQ(frame.size.width, 960);
+  EXPECT_EQ(frame.size.height, 618);
+  EXPECT_EQ(frame.origin.x, 10);
+  EXPECT_EQ(frame.origin.y, 100) << "top edge moved";
+  [parent removeFromSuperview];
+  [container release];
+}
