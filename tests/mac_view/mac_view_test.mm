@@ -233,8 +233,12 @@ TEST_F(MacView, IdleEditorRendersNothingAndNoFrameComesSoonerThanTheInterval) {
   const std::vector<RecordingFrames::Frame>& frames = RecordingFrames::Frames();
   ASSERT_GE(frames.size(), 2u);
   EXPECT_LE(frames.size(), (size_t)(1.0 / FrameInterval) + 2);
+  // The pacing reads its clock before it makes the context current (an X
+  // round trip), the frame its own after: a loaded machine varies that gap.
+  constexpr f64 ContextSwitchAllowance = 0.001;
   for (size_t i = 1; i < frames.size(); i++)
-    EXPECT_GE(Seconds(frames[i - 1].hostTime, frames[i].hostTime), FrameInterval - 0.002) << "frame " << i;
+    EXPECT_GE(Seconds(frames[i - 1].hostTime, frames[i].hostTime), FrameInterval - 0.002 - ContextSwitchAllowance)
+        << "frame " << i;
 }
 
 TEST_F(MacView, ReshapeTakesTheRecordedSize) {
