@@ -559,7 +559,9 @@ MyView* MacOpenEditorView(Platform* platform, NSView* parent) {
     os->parentView = [parent retain];
     [parent addSubview:view];
   }
-  MacMakeContextCurrent(view);
+  // A view with no window yet (an Audio Unit host's view before it is shown)
+  // gets its context made current by its first frame.
+  if ([view window]) MacMakeContextCurrent(view);
   Plugin* owner = platform->owner;
   if (owner && owner->instance) {
     owner->instance->guiNeedsInit = true;
