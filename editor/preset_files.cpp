@@ -92,6 +92,20 @@ static bool WriteBlob(FILE* file, const u8* data, size_t size) {
   return written && closed;
 }
 
+// Every chunk the header counts lies inside the file, as the loader walks
+// them; a walk that would end early leaves a half-loaded preset.
+static bool ChunksLieInside(const u8* data, u32 size) {
+  u32 chunks = GetU32(data + 12);
+  u32 at = StateHeaderSize;
+  for (u32 c = 0; c < chunks; c++) {
+    if (size - at < ChunkHeaderSize) return false;
+    u32 dataSize = GetU32(data + at + 16);
+    if (dataSize > size - at - ChunkHeaderSize) return false;
+    at += ChunkHeaderSize + dataSize;
+  }
+  return true;
+}
+
 static bool EndsWithPresetExtension(const char* path) {
   const char* extension = utGetFileExtension(path);
   if (!extension) return false;
@@ -110,11 +124,12 @@ bool LoadPresetFile(Corvane* cv, const char* path) {
   u32 size = 0;
   u8* data = ReadWholeFile(cv, path, &size);
   if (!data) return false;
-  // A file with the magic number that ends before the blob it starts was cut
-  // short: applying its first chunks would leave a half-loaded preset. A
-  // wrong magic number is the loader's own error.
+  // A file with the magic number that ends before the blob it starts, or
+  // before the chunks it counts, was cut short or damaged: applying its first
+  // chunks would leave a half-loaded preset. A wrong magic number is the
+  // loader's own error.
   bool magic = size >= 4 && GetU32(data) == StateMagic;
-  if (magic && (size < StateHeaderSize || GetU32(data + 8) > size)) {
+  if (magic && (size < StateHeaderSize || GetU32(data + 8) > size || !ChunksLieInside(data, size))) {
     SetError(cv, ReadErrorText, path, "unexpected end of file");
     utFree(data);
     return false;

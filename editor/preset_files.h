@@ -14,7 +14,7 @@ constexpr i64 PresetFileSizeLimit = 1 << 20;
 
 // Reads the file at path (UTF-8) and applies it. False when nothing was
 // applied: the file could not be opened or read, was empty, larger than the
-// limit, shorter than the blob it starts, or not a preset.
+// limit, shorter than the blob or the chunks it starts, or not a preset.
 bool LoadPresetFile(Corvane* instance, const char* path);
 
 // Writes the instance's state to path (UTF-8, taken as it is): into a

@@ -106,6 +106,19 @@ TEST_F(PresetFiles, LoadFailuresGiveTheirTextAndChangeNothing) {
   Bytes headerOnly(state.begin(), state.begin() + 8);
   Bytes wrongMagic = state;
   wrongMagic[0] ^= 0xFF;
+  // Whole-length blobs of other settings whose chunk walk ends early: loaded
+  // as the host's state would be, their first chunks would apply.
+  const u32 factorySize = (u32)binary_data::Default_corvane[8] | (u32)binary_data::Default_corvane[9] << 8;
+  Bytes factory(binary_data::Default_corvane, binary_data::Default_corvane + factorySize);
+  auto chunkAt = [&](const Bytes& blob, int k) {
+    size_t at = StateHeaderSize;
+    for (int c = 0; c < k; c++) at += ChunkHeaderSize + (blob[at + 16] | blob[at + 17] << 8);
+    return at;
+  };
+  Bytes chunkPastEnd = factory;
+  chunkPastEnd[chunkAt(factory, 3) + 18] = 0x01;  // the fourth chunk's data size reaches past the end
+  Bytes chunkMissing = factory;
+  chunkMissing[12] += 1;  // one chunk more than the blob holds
 
   ASSERT_EQ(mkdir((dir + "folder.corvane").c_str(), 0755), 0);
   WriteFileBytes(dir + "empty.corvane", {});
@@ -113,6 +126,8 @@ TEST_F(PresetFiles, LoadFailuresGiveTheirTextAndChangeNothing) {
   WriteFileBytes(dir + "half.corvane", half);
   WriteFileBytes(dir + "header.corvane", headerOnly);
   WriteFileBytes(dir + "tiny.corvane", {0x0B, 0xEF});
+  WriteFileBytes(dir + "chunk.corvane", chunkPastEnd);
+  WriteFileBytes(dir + "count.corvane", chunkMissing);
   for (auto [name, size] : {std::pair<const char*, off_t>{"big.corvane", PresetFileSizeLimit + 1},
                             {"limit.corvane", PresetFileSizeLimit}}) {
     int fd = open((dir + name).c_str(), O_CREAT | O_WRONLY, 0644);
@@ -135,6 +150,8 @@ TEST_F(PresetFiles, LoadFailuresGiveTheirTextAndChangeNothing) {
       {"tiny.corvane", "Load preset failed: data was not a Corvane preset"},
       {"half.corvane", readError + "{path}\n\nunexpected end of file"},
       {"header.corvane", readError + "{path}\n\nunexpected end of file"},
+      {"chunk.corvane", readError + "{path}\n\nunexpected end of file"},
+      {"count.corvane", readError + "{path}\n\nunexpected end of file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
