@@ -16,14 +16,15 @@ using namespace std::chrono_literals;
 
 using EngineThreads = EngineFixture;
 
-// Runs f on another thread and tells whether it finished within the time;
-// a call that waits for a busy flag that is never cleared would not.
+// Runs f on another thread and tells whether it finished; a call that waits
+// for a busy flag that is never cleared never would. The bound is only there
+// to end the test, far above what a loaded machine takes.
 template <typename F>
 bool FinishesPromptly(F f) {
   std::packaged_task<void()> task(f);
   std::future<void> done = task.get_future();
   std::thread thread(std::move(task));
-  bool finished = done.wait_for(5s) == std::future_status::ready;
+  bool finished = done.wait_for(60s) == std::future_status::ready;
   thread.detach();
   return finished;
 }
@@ -92,7 +93,8 @@ TEST_F(EngineThreads, AFullQueueWaitsForRoomRatherThanDropping) {
   std::thread player([&] {
     for (i32 i = 0; i < EngineQueueSize + 40; i++) Send((i & 1) ? 0x80 : 0x90, (u8)(i / 2 % 128), 100);
   });
-  std::this_thread::sleep_for(50ms);
+  // Until the queue is full: the player is then waiting for room.
+  while (cv->engine.queueWrite.load() - cv->engine.queueRead.load() < (u32)EngineQueueSize) std::this_thread::yield();
   cv->engine.busy = false;
   player.join();
   std::vector<MidiMessage> out = Block();
@@ -154,8 +156,7 @@ TEST_F(EngineThreads, HeldNotesAreNeverTorn) {
   // Two chords take turns, overlapping, as fast as the engine can play them,
   // so every entry of the list keeps changing and only three lists are ever
   // published. The editor copies until the engine has changed the list many
-  // times while it was copying (on a busy machine a thread may wait for a
-  // processor).
+  // times while it was copying, however long a busy machine makes that take.
   const std::vector<i32> low{48, 52, 55, 59, 62};
   const std::vector<i32> high{60, 64, 67, 71, 74};
   const std::vector<i32> both{48, 52, 55, 59, 60, 62, 64, 67, 71, 74};
@@ -177,8 +178,7 @@ TEST_F(EngineThreads, HeldNotesAreNeverTorn) {
   i32 notes[MidiNoteCount];
   size_t torn = 0, copies = 0;
   i64 first = changes;
-  auto start = std::chrono::steady_clock::now();
-  while ((changes - first < 100000 || copies < 100000) && std::chrono::steady_clock::now() - start < 10s) {
+  while (changes - first < 100000 || copies < 100000) {
     i32 count = CopyHeldNotes(cv, notes);
     std::vector<i32> list(notes, notes + count);
     if (list != low && list != high && list != both) torn++;
@@ -239,14 +239,21 @@ TEST_F(EngineThreads, AutomationAndStateLoadsBesideThePlayers) {
   };
   std::atomic<i32> running{2};
   const i32 rounds = 4000;
+  // How much of the playing sounds depends on which settings the other
+  // threads had stored at each note (an empty chord, a keyswitch), and so on
+  // how the threads happened to be scheduled: the host plays on until it has
+  // heard more note-ons than the rounds, bounded far above what any
+  // interleaving of working threads needs.
+  size_t heard = 0, counted = 0;
   std::thread audio([&] {
-    for (i32 i = 0; i < rounds; i++) {
+    for (i32 i = 0; i < rounds || (heard <= (size_t)rounds && i < 100 * rounds); i++) {
       // Keyswitch notes 36..41 come up too: channels change under the notes.
       u8 note = (u8)(36 + i * 7 % 40);
       Send(0x90, note, 100);
       if (i % 5 == 0) Send(0xB0, 1, (u8)(i % 128));
       Send(0x80, note, 0);
       if (i % 4 == 0) DrainPendingMessages(cv, sink, &hostSide);
+      for (; counted < hostSide.size(); counted++) heard += (hostSide[counted].status & 0xF0) == 0x90;
     }
     running--;
   });
