@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
-# Runs a GNUstep GUI test under its own Xvfb display. GNUstep's servers
-# (the pasteboard gpbs, the notification centre gdnc) are one per user: when
-# another program's display ends or it restarts them, a panel that was talking
-# to one fails with "Broken pipe". Only that failure is run again, at most
-# twice; any other failure stands.
+# Runs a GNUstep GUI test under an Xvfb display and GNUstep servers of its own.
+#   run_under_xvfb.sh FIRST_DISPLAY COMMAND...
+# GNUstep starts its pasteboard (gpbs) and notification centre (gdnc) on
+# demand, one per user, and finds them through the names in its temporary
+# folder. A server that another program started quits when that program's
+# display or last client goes, so a panel that found it fails with "Broken
+# pipe". GNUstep takes the folder from TEMP: with one of the test's own, the
+# servers it talks to are the ones it started, and they live as long as it.
+# FIRST_DISPLAY: where the search for a free display starts, one per test, so
+# that tests starting at once do not pick the same one.
 set -uo pipefail
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-for attempt in 1 2 3; do
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$@" >"$log" 2>&1
-  status=$?
-  grep -v "Failed to determine offsets\|autorelease called without pool" "$log"
-  if [ $status -eq 0 ] || ! grep -q "write attempt failed - Broken pipe" "$log"; then exit $status; fi
-  echo "-- a GNUstep server went away during the run: again"
-  sleep 1
-done
-exit $status
+first=$1
+shift
+own=$(mktemp -d /tmp/corvane-gnustep-XXXXXX)
+cleanup() {
+  # A server still up is ended; each names its port after its process.
+  for port in "$own"/NSMessagePort/ports/*; do
+    pid=${port##*/}
+    pid=${pid%%.*}
+    [[ $pid =~ ^[0-9]+$ ]] || continue
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "TEMP=$own"; then kill "$pid" 2>/dev/null; fi
+  done
+  rm -rf "$own"
+}
+trap cleanup EXIT
+TEMP=$own xvfb-run -a -n "$first" -s "-screen 0 1280x1024x24" "$@" 2>&1 |
+  grep -v "Failed to determine offsets\|autorelease called without pool"
+exit "${PIPESTATUS[0]}"
