@@ -25,8 +25,9 @@ struct OSLayer {
   f32 accumulatedSeconds;  // clock of the seconds redraw deadline
   i32 mouseTracking;       // 1 while a mouse-leave notification is requested
   i32 wheelRemainder;      // wheel delta short of a whole notch, kept for the next turn
-  u8 pressUnseen[3];       // a button went down since the last frame
-  u8 releasePending[3];    // ...and up again: it is let go after the next frame
+  u8 buttonUnseen[3];      // no frame has seen the button's state in the record yet
+  u8 buttonsQueued[3];     // changes after it (0..3), each shown to a frame of its own
+  u8 doubleClickQueued;    // the queued press of the left button is a double click
   u8 keysTaken[256];       // keys whose press the hook took from the host's loop
 };
 

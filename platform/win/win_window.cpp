@@ -46,40 +46,58 @@ void WinRefreshModifiers(Platform* platform) {
 void WinReleaseButtons(Platform* platform) {
   for (int b = 0; b < 3; b++) {
     platform->mouseButtons[b] = 0;
-    platform->os->pressUnseen[b] = platform->os->releasePending[b] = 0;
+    platform->os->buttonUnseen[b] = platform->os->buttonsQueued[b] = 0;
   }
+  platform->os->doubleClickQueued = 0;
   WinRedraw(platform);
 }
 
-// A click shorter than a frame (a touchpad tap, a quick press) would never be
-// seen: a button that goes up before any frame saw it down is let go after
-// the next frame instead.
-void WinButton(Platform* platform, int button, bool down) {
+// Whether the button is down now, whatever the frames have been shown of it.
+bool WinButtonHeld(Platform* platform, int button) {
+  return (platform->mouseButtons[button] ^ (platform->os->buttonsQueued[button] & 1)) != 0;
+}
+
+// Every press and every release is seen by a frame of its own: a click
+// shorter than a frame (a touchpad tap) stays down until a frame saw it, and
+// the second press of a double click that comes before any frame saw the
+// first release waits for the frame that sees the button up. Without that a
+// slow frame would see one long press and no double click.
+void WinButton(Platform* platform, int button, bool down, bool doubleClick = false) {
   OSLayer* os = platform->os;
   WinRedraw(platform);
-  if (down) {
-    platform->mouseButtons[button] = 1;
-    os->pressUnseen[button] = 1;
-    os->releasePending[button] = 0;
-  } else if (os->pressUnseen[button] && platform->mouseButtons[button]) {
-    os->releasePending[button] = 1;
+  if (WinButtonHeld(platform, button) == down) return;
+  if (os->buttonsQueued[button] == 0 && !os->buttonUnseen[button]) {
+    platform->mouseButtons[button] = down ? 1 : 0;
+    os->buttonUnseen[button] = 1;
+    if (doubleClick) platform->doubleClick = 1;
+  } else if (os->buttonsQueued[button] < 3) {
+    os->buttonsQueued[button]++;
+    if (doubleClick) os->doubleClickQueued = 1;
   } else {
-    platform->mouseButtons[button] = 0;
+    // Changes faster than the frames: this one and the last queued one
+    // cancel out (a press stays queued).
+    os->buttonsQueued[button]--;
+    if (doubleClick) os->doubleClickQueued = 1;
   }
 }
 
-// After a frame: the presses were seen, the deferred releases happen now.
+// After a frame: what it saw was seen; the next queued change is shown.
 void WinButtonsAfterFrame(Platform* platform) {
   OSLayer* os = platform->os;
   for (int b = 0; b < 3; b++) {
-    os->pressUnseen[b] = 0;
-    if (os->releasePending[b]) {
-      os->releasePending[b] = 0;
-      platform->mouseButtons[b] = 0;
-      WinRedraw(platform);
+    os->buttonUnseen[b] = 0;
+    if (os->buttonsQueued[b] == 0) continue;
+    os->buttonsQueued[b]--;
+    platform->mouseButtons[b] = platform->mouseButtons[b] ? 0 : 1;
+    os->buttonUnseen[b] = 1;
+    if (b == 0 && platform->mouseButtons[0] && os->doubleClickQueued) {
+      platform->doubleClick = 1;
+      os->doubleClickQueued = 0;
     }
+    WinRedraw(platform);
   }
 }
+
 void WinReleaseKeysAndButtons(Platform* platform) {
   for (i32& k : platform->keysDown) k = 0;
   memset(platform->os->keysTaken, 0, sizeof platform->os->keysTaken);
@@ -409,8 +427,7 @@ extern "C" LRESULT CALLBACK PlatformWindowProc(HWND window, UINT message, WPARAM
       return 0;
     case WM_LBUTTONDBLCLK:
       WinRefreshModifiers(platform);
-      WinButton(platform, 0, true);
-      platform->doubleClick = 1;
+      WinButton(platform, 0, true, true);
       return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
@@ -436,7 +453,7 @@ extern "C" LRESULT CALLBACK PlatformWindowProc(HWND window, UINT message, WPARAM
     case WM_CAPTURECHANGED:
       // A drag whose capture another window took ends here; the release of
       // our own capture at the button's release is no loss.
-      if ((HWND)lParam != window && platform->mouseButtons[0] && !os->releasePending[0]) WinReleaseButtons(platform);
+      if ((HWND)lParam != window && WinButtonHeld(platform, 0)) WinReleaseButtons(platform);
       return 0;
     case WM_CANCELMODE:
     case WM_KILLFOCUS:

@@ -144,13 +144,14 @@ struct Editor {
   HWND window() { return platform.os->window; }
   size_t Mark() const { return editor.frames.size(); }
   // Everything this editor's frames saw since the mark, after running the
-  // host's loop until one more frame came (at most a second): events of all
-  // of them, levels of the last. Null when no frame came.
+  // host's loop until one more frame came: events of all of them, levels of
+  // the last. Null when no frame came; the bound only ends a broken run, far
+  // above what a frame takes on a loaded machine.
   const FrameSeen* Since(size_t mark) {
     static FrameSeen seen;
     DWORD start = GetTickCount();
     bool any = false;
-    while (!any && GetTickCount() - start < 1000) {
+    while (!any && GetTickCount() - start < 30000) {
       Pump(10);
       for (size_t i = mark; i < editor.frames.size(); i++) any |= editor.frames[i].platform == &platform;
     }
@@ -363,6 +364,32 @@ static void MouseMessagesReachTheRecord() {
   f = a.NextFrame();
   CHECK(f && f->buttons[0] == 0 && f->pressed.empty());
   CHECK(GetCapture() != w);
+  // A double click whose first release and second press (and release) fall
+  // between two frames, as on a busy host: a frame sees the button up, the
+  // next the press with its double click, the one after the release.
+  SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 45));
+  f = a.NextFrame();
+  CHECK(f && f->buttons[0] == 1 && f->doubleClick == 0);
+  SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(120, 45));
+  SendMessageW(w, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(120, 45));
+  SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(120, 45));
+  f = a.NextFrame();
+  CHECK(f && f->buttons[0] == 0 && f->doubleClick == 0);
+  f = a.NextFrame();
+  CHECK(f && f->buttons[0] == 1 && f->doubleClick == 1);
+  f = a.NextFrame();
+  CHECK(f && f->buttons[0] == 0 && f->doubleClick == 0);
+  CHECK(GetCapture() != w);
+  // The whole double click between two frames: four frames, one per change.
+  SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 45));
+  SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(120, 45));
+  SendMessageW(w, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(120, 45));
+  SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(120, 45));
+  const int expected[4][2] = {{1, 0}, {0, 0}, {1, 1}, {0, 0}};  // button, double click
+  for (const auto& e : expected) {
+    f = a.NextFrame();
+    CHECK(f && f->buttons[0] == e[0] && f->doubleClick == e[1]);
+  }
 
   // Wheel: whole notches, the rest kept for the next turn.
   const struct {
