@@ -156,10 +156,30 @@ void XDo(const std::string& args, AEffect* process = nullptr) {
   Pump(150, process);  // the events reach the window, a frame or two is drawn
 }
 
+// Pumps the loop until the condition holds; the bound only ends a broken run.
+template <typename Condition>
+void PumpUntil(AEffect* effect, Condition done) {
+  DWORD start = GetTickCount();
+  while (!done() && GetTickCount() - start < 30000) Pump(20, effect);
+}
+
 std::string ScreenPoint(HWND window, int x, int y) {
   POINT p = {x, y};
   ClientToScreen(window, &p);
   return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+// Until the editor has seen the input already queued: it draws a frame for
+// each press and release, and the pointer moving by a pixel on the spot asks
+// for one more each time, until n frames have been drawn since (the capture
+// build writes each one). The bound only ends a broken run.
+void SeeQueuedInput(AEffect* effect, HWND editor, int x, int y, int n) {
+  for (int i = 0; i < n; i++) {
+    DeleteFileA(gBmpPath);
+    XDo("mousemove " + ScreenPoint(editor, x + (i + 1) % 2, y), effect);
+    DWORD start = GetTickCount();
+    while (GetFileAttributesA(gBmpPath) == INVALID_FILE_ATTRIBUTES && GetTickCount() - start < 30000) Pump(20, effect);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -361,9 +381,13 @@ void TypingGoesToTheTextFieldNotToTheHost() {
   calls.clear();
   const std::string field = ScreenPoint(editor, (int)(kChannelX * width), (int)(kChannelY * height));
   XDo("mousemove " + field + " sleep 0.15 mousedown 1 sleep 0.05 mouseup 1 sleep 0.1 mousedown 1 sleep 0.05 mouseup 1", in.effect);
+  // The field has taken the keyboard before the first key comes, however
+  // slowly the frames come.
+  SeeQueuedInput(in.effect, editor, (int)(kChannelX * width), (int)(kChannelY * height), 4);
   hostKeyMessages = 0;
   XDo("type --delay 60 7", in.effect);
   XDo("key Return", in.effect);
+  PumpUntil(in.effect, [&] { return LastCall(in.effect, audioMasterAutomate, 2) != nullptr; });
   CHECK(hostKeyMessages == 0);
   if (hostKeyMessages) printf("  (the host saw %d key messages)\n", hostKeyMessages);
   const HostCall* change = LastCall(in.effect, audioMasterAutomate, 2);
@@ -373,8 +397,10 @@ void TypingGoesToTheTextFieldNotToTheHost() {
   CHECK(change && change->opt > 0.39f && change->opt < 0.41f);
   // Without a focused field, keys pass through the host's loop.
   XDo("mousemove " + ScreenPoint(editor, width / 2, height / 2) + " sleep 0.15 click 1", in.effect);
+  SeeQueuedInput(in.effect, editor, width / 2, height / 2, 2);
   hostKeyMessages = 0;
   XDo("key q", in.effect);
+  PumpUntil(in.effect, [] { return hostKeyMessages > 0; });
   CHECK(hostKeyMessages > 0);
   in.Dispatch(effEditClose);
   DestroyWindow(host);
