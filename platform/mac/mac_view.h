@@ -18,6 +18,9 @@
   // frame (left, right): a tap's press and release can come within one frame.
   BOOL pressUnseen[2];
   BOOL releaseHeld[2];
+#ifdef GNUSTEP
+  NSRect surfacePlace;  // the view's place its drawing surface was last fitted to
+#endif
 }
 - (id)initWithPlatform:(Platform*)platform;
 - (void)onTimer:(NSTimer*)timer;

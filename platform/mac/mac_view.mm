@@ -203,6 +203,9 @@ void MacCloseEditorView(Platform* platform) { MacCloseEditor(platform, nil); }
   // Without a window there is nothing to draw into.
   if (!platform || !platform->windowOpen || !platform->os || ![self window]) return;
   OSLayer* os = platform->os;
+#ifdef GNUSTEP
+  if (GSShimFitSurface(self, &surfacePlace)) platform->redrawRequested = 1;
+#endif
   if (!os->pacingStarted) {
     os->pacingStarted = 1;
     os->ready = 1;

@@ -47,3 +47,21 @@ inline void GSShimMakeContextCurrent(NSOpenGLView* view) {
 // The default pixel format is double-buffered: glFlush alone shows nothing
 // until the buffers are swapped.
 inline void GSShimShowFrame(NSOpenGLView* view) { [[view openGLContext] flushBuffer]; }
+
+// The drawing surface does not follow the view when the view's place in its
+// window changes (Cocoa's view updates its context on every global frame
+// change; GNUstep's only when the view's own frame changes, not when its
+// window or a parent is resized). The surface is placed from the window's top
+// edge: when the view's rect in the window or the window's height changed
+// since the last fit, the context is updated and YES returned.
+inline BOOL GSShimFitSurface(NSOpenGLView* view, NSRect* fitted) {
+  NSWindow* window = [view window];
+  if (!window) return NO;
+  NSRect inWindow = [view convertRect:[view bounds] toView:nil];
+  NSRect place = NSMakeRect(inWindow.origin.x, [window frame].size.height - NSMaxY(inWindow), inWindow.size.width,
+                            inWindow.size.height);
+  if (NSEqualRects(place, *fitted)) return NO;
+  *fitted = place;
+  [[view openGLContext] update];
+  return YES;
+}

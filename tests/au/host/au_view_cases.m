@@ -277,8 +277,7 @@ static void ChooseGuiSize(NSRect onScreen, NSSize size, double rowY) {
 }
 
 // The host follows the view's new frame with its window, keeping the top
-// edge. GNUstep's OpenGL view, unlike Cocoa's, does not update its context
-// when its frame changes; the host does it here.
+// edge; the view's drawing surface must follow on its own, as on Cocoa.
 static void FollowViewSize(NSWindow* window, NSView* view, NSSize before) {
   NSSize now = [view frame].size;
   NSRect frame = [window frame];
@@ -286,7 +285,6 @@ static void FollowViewSize(NSWindow* window, NSView* view, NSSize before) {
   frame.size.width += now.width - before.width;
   frame.size.height += now.height - before.height;
   [window setFrame:frame display:YES];
-  [[(NSOpenGLView*)view openGLContext] update];
   PumpEvents(0.5);
 }
 

@@ -38,6 +38,14 @@ static double ThumbRow(const Shot* shot, int x) {
   return n ? sum / n : -1;
 }
 
+// The editor's top bar is light in the default theme: a picture whose top
+// left corner is dark is drawn out of place.
+static int TopLeftIsLight(const Shot* shot) {
+  if (!shot->rgb || shot->width < 20 || shot->height < 20) return 0;
+  const unsigned char* p = shot->rgb + ((size_t)8 * shot->width + 8) * 3;
+  return p[0] > 160 && p[1] > 160 && p[2] > 160;
+}
+
 // The note-ons (velocity above 0) and note-offs of one note in the host's MIDI output from `from`.
 static void CountNote(int note, int from, int* ons, int* offs) {
   *ons = *offs = 0;
@@ -249,6 +257,7 @@ int RunDrive(void) {
   Shot emptied = large;
   emptied.rgb = calloc((size_t)large.width * large.height, 3);
   Check(ShotDifference(&emptied, &large, 880, 540, 80, 78) > 2000, "... drawn to its far corner");
+  Check(TopLeftIsLight(&large), "... with its top bar at the top left");
   free(emptied.rgb);
   ShotFree(&large);
 
@@ -265,6 +274,9 @@ int RunDrive(void) {
   Check(NSMaxY(parentAfter) == NSMaxY(parentBefore) && parentAfter.origin.x == parentBefore.origin.x,
         "... keeping its top edge");
   Check(NSEqualSizes([view frame].size, NSMakeSize(960, 618)), "... and the editor view follows");
+  Shot grown = HostShoot(view);
+  Check(TopLeftIsLight(&grown), "... drawn with its top bar at the top left");
+  ShotFree(&grown);
 
   PointerAway();
   [view release];
