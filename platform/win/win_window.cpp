@@ -98,6 +98,26 @@ void WinButtonsAfterFrame(Platform* platform) {
   }
 }
 
+bool WinAnyButtonHeld(Platform* platform) {
+  for (int b = 0; b < 3; b++)
+    if (WinButtonHeld(platform, b)) return true;
+  return false;
+}
+
+// Every press takes the mouse, so that its release outside the window still
+// comes here (a held button would keep a note sounding or a right-click menu
+// following the pointer); the last release gives it back.
+void WinPress(HWND window, Platform* platform, int button, bool doubleClick) {
+  WinRefreshModifiers(platform);
+  WinButton(platform, button, true, doubleClick);
+  SetCapture(window);
+}
+void WinRelease(Platform* platform, int button) {
+  WinRefreshModifiers(platform);
+  WinButton(platform, button, false);
+  if (!WinAnyButtonHeld(platform)) ReleaseCapture();
+}
+
 void WinReleaseKeysAndButtons(Platform* platform) {
   for (i32& k : platform->keysDown) k = 0;
   memset(platform->os->keysTaken, 0, sizeof platform->os->keysTaken);
@@ -415,29 +435,23 @@ extern "C" LRESULT CALLBACK PlatformWindowProc(HWND window, UINT message, WPARAM
       }
       return 0;
     case WM_LBUTTONDOWN:
-      WinRefreshModifiers(platform);
       SetFocus(window);
-      WinButton(platform, 0, true);
-      SetCapture(window);
-      return 0;
-    case WM_LBUTTONUP:
-      WinRefreshModifiers(platform);
-      WinButton(platform, 0, false);
-      ReleaseCapture();
+      WinPress(window, platform, 0, false);
       return 0;
     case WM_LBUTTONDBLCLK:
-      WinRefreshModifiers(platform);
-      WinButton(platform, 0, true, true);
+      // The second press of a double click is a press like the first.
+      WinPress(window, platform, 0, true);
       return 0;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-      WinRefreshModifiers(platform);
-      WinButton(platform, 1, message == WM_RBUTTONDOWN);
+      WinPress(window, platform, 1, false);
       return 0;
     case WM_MBUTTONDOWN:
+      WinPress(window, platform, 2, false);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-      WinRefreshModifiers(platform);
-      WinButton(platform, 2, message == WM_MBUTTONDOWN);
+      WinRelease(platform, message == WM_LBUTTONUP ? 0 : message == WM_RBUTTONUP ? 1 : 2);
       return 0;
     case WM_MOUSEWHEEL:
       WinRefreshModifiers(platform);
@@ -451,9 +465,9 @@ extern "C" LRESULT CALLBACK PlatformWindowProc(HWND window, UINT message, WPARAM
       os->mouseTracking = 0;
       return 0;
     case WM_CAPTURECHANGED:
-      // A drag whose capture another window took ends here; the release of
-      // our own capture at the button's release is no loss.
-      if ((HWND)lParam != window && WinButtonHeld(platform, 0)) WinReleaseButtons(platform);
+      // A press whose capture another window took ends here; the release of
+      // our own capture at the last button's release is no loss.
+      if ((HWND)lParam != window && WinAnyButtonHeld(platform)) WinReleaseButtons(platform);
       return 0;
     case WM_CANCELMODE:
     case WM_KILLFOCUS:

@@ -412,6 +412,14 @@ static void MouseMessagesReachTheRecord() {
   DestroyWindow(hostWindow);
 }
 
+static void Button(DWORD flags) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flags;
+  SendInput(1, &in, sizeof in);
+  Pump(20);
+}
+
 static void ButtonsAndKeysAreLetGoWithFocusAndCapture() {
   HWND hostWindow = MakeHost();
   Editor a;
@@ -436,6 +444,42 @@ static void ButtonsAndKeysAreLetGoWithFocusAndCapture() {
   CHECK(a.platform.keysDown[VK_SHIFT] == 0);
   Key(VK_SHIFT, false);
   ReleaseCapture();
+
+  // A press held and let go outside the host's window (a quick double tap on
+  // an on-screen key, a right-click menu dragged off the editor): the release
+  // still reaches the editor, so nothing stays held.
+  const struct {
+    const char* what;
+    DWORD down, up;
+    int button;
+    bool twice;  // the press is a double-click's second
+  } presses[] = {{"double-click", MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0, true},
+                 {"right", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 1, false},
+                 {"middle", MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, 2, false}};
+  for (const auto& p : presses) {
+    const int failedBefore = checksFailed;
+    SetFocus(w);
+    a.PointerAt(200, 200);
+    if (p.twice) {
+      Button(p.down);
+      Button(p.up);
+    }
+    size_t mark = a.Mark();
+    Button(p.down);
+    f = a.Since(mark);
+    CHECK(f && f->buttons[p.button] == 1 && f->doubleClick == (p.twice ? 1 : 0));
+    CHECK(GetCapture() == w);
+    SetCursorPos(1200, 950);
+    Pump(30);
+    Button(p.up);
+    a.platform.redrawRequested = 1;
+    a.NextFrame();
+    a.platform.redrawRequested = 1;
+    f = a.NextFrame();
+    CHECK(f && f->buttons[p.button] == 0);
+    CHECK(GetCapture() != w);
+    if (checksFailed != failedBefore) printf("  (%s press)\n", p.what);
+  }
   DestroyWindow(hostWindow);
 }
 
