@@ -5,8 +5,9 @@
 // chord the on-screen keyboard plays and a chord picker row, a preset saved
 // through the save dialog, the pixels of the editor (from a test build
 // of the DLL that saves its back buffer). Then the editor's lifetime:
-// repeated opening, two editors, a host that destroys its window first, and
-// unloading the DLL with messages still pumped.
+// repeated opening, two editors, a host that destroys its window first, a
+// host that closes the editor and the plug-in while the save dialog is up,
+// and unloading the DLL with messages still pumped.
 //
 //   editor_host_test CAPTURE_DLL BMP_PATH [CASE]   (CASE: run only that case)
 // Prints "N passed, N failed" and exits non-zero on a failure.
@@ -104,7 +105,18 @@ HWND HostWindowOf(AEffect* effect) {
   return nullptr;
 }
 
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) { return DefWindowProcW(window, message, w, l); }
+// A timer of the host's own that runs from whatever loop dispatches its
+// messages, a plug-in's modal dialog included.
+void (*hostTimerAction)(HWND window);
+const UINT_PTR kHostTimer = 41;
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_TIMER && w == kHostTimer) {
+    if (hostTimerAction) hostTimerAction(window);
+    return 0;
+  }
+  return DefWindowProcW(window, message, w, l);
+}
 
 void Pump(DWORD milliseconds, AEffect* process = nullptr) {
   DWORD start = GetTickCount();
@@ -253,7 +265,11 @@ struct Instance {
     Dispatch(effSetBlockSize, 0, 64);
     Dispatch(effMainsChanged, 0, 1);
   }
-  ~Instance() { Dispatch(effClose); }
+  ~Instance() { Close(); }
+  void Close() {
+    if (effect) Dispatch(effClose);
+    effect = nullptr;
+  }
   ERect Rect() {
     ERect* rect = nullptr;
     Dispatch(effEditGetRect, 0, 0, &rect);
@@ -625,6 +641,91 @@ void APresetIsSavedThroughTheDialog() {
   RemoveDirectoryA(folder.c_str());
 }
 
+// The host closes the editor, and then the plug-in too, from a timer of its
+// own while the plug-in's save dialog is up (its modal loop dispatches the
+// timer); the user then cancels the dialog. The host lives on and its loop
+// goes on; an editor only closed opens again and draws.
+struct DialogInterruption {
+  Instance* instance;
+  bool closePlugin;
+  HWND dialog;          // the save dialog, once the timer saw it
+  DWORD seenAt;
+  bool hostCalledIn;    // the editor and the plug-in were closed from the timer
+  bool forcedCancel;    // the user's Escape never reached the dialog
+} interruption;
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  if (IsWindowVisible(window) && wcscmp(name, L"#32770") == 0) {
+    *(HWND*)found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void InterruptTheDialog(HWND) {
+  DialogInterruption& it = interruption;
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindDialog, (LPARAM)&dialog);
+  if (!dialog) return;
+  if (!it.dialog) {
+    it.dialog = dialog;
+    it.seenAt = GetTickCount();
+    return;
+  }
+  if (!it.hostCalledIn && GetTickCount() - it.seenAt >= 300) {
+    it.hostCalledIn = true;
+    it.instance->Dispatch(effEditClose);
+    if (it.closePlugin) it.instance->Close();
+  }
+  // A bound on the wait for the user's Escape, so the case cannot hang.
+  if (GetTickCount() - it.seenAt >= 8000 && !it.forcedCancel) {
+    it.forcedCancel = true;
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  }
+}
+
+void TheHostClosesThePluginDuringTheDialog() {
+  for (bool closePlugin : {false, true}) {
+    Instance in;
+    ERect r = in.Rect();
+    const int width = r.right, height = r.bottom;
+    HWND host = MakeHostWindow(60, 40, width, height);
+    in.Dispatch(effEditOpen, 0, 0, host);
+    HWND editor = in.EditorWindow(host);
+    Pump(300, in.effect);
+    interruption = {&in, closePlugin, nullptr, 0, false, false};
+    hostTimerAction = InterruptTheDialog;
+    SetTimer(host, kHostTimer, 50, nullptr);
+    // The dialog comes up inside the editor's frame tick, the timer closes
+    // the editor (and the plug-in) 0.3 s later, Escape cancels the dialog.
+    XDo("mousemove " + ScreenPoint(editor, (int)(kSavePresetX * width), (int)(kSavePresetY * height)) +
+        " sleep 0.15 click 1 sleep 2.5 key Escape");
+    Pump(500);
+    KillTimer(host, kHostTimer);
+    hostTimerAction = nullptr;
+    CHECK(interruption.dialog != nullptr);
+    CHECK(interruption.hostCalledIn);
+    CHECK(!interruption.forcedCancel);
+    CHECK(!interruption.dialog || !IsWindow(interruption.dialog));
+    CHECK(in.EditorWindow(host) == nullptr);
+    CHECK(!ClassRegistered(gModule));
+    // The host's loop goes on, with input arriving in its window.
+    XDo("mousemove " + ScreenPoint(host, width / 2, height / 2) + " sleep 0.1 click 1 key a");
+    Pump(300);
+    CHECK(IsWindow(host));
+    if (!closePlugin) {
+      CHECK(in.Dispatch(effEditOpen, 0, 0, host) == 1);
+      editor = in.EditorWindow(host);
+      Picture p = Snapshot(in.effect, editor);
+      CHECK(p.width == width && p.Colours(0, 0, p.width, p.height / 6) > 8);
+      in.Dispatch(effEditClose);
+    }
+    DestroyWindow(host);
+  }
+}
+
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   if (argc < 3) {
@@ -661,6 +762,7 @@ int main(int argc, char** argv) {
       {"TwoEditorsAtOnce", TwoEditorsAtOnce},
       {"TheHostDestroysItsWindowFirst", TheHostDestroysItsWindowFirst},
       {"APresetIsSavedThroughTheDialog", APresetIsSavedThroughTheDialog},
+      {"TheHostClosesThePluginDuringTheDialog", TheHostClosesThePluginDuringTheDialog},
       {"UnloadWhileMessagesGoOn", UnloadWhileMessagesGoOn},
   };
   int passed = 0, failed = 0;
