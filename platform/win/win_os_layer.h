@@ -50,7 +50,8 @@ extern "C" void CALLBACK PlatformSingleFireTimerProc(HWND window, UINT message, 
 // The editor window (win_window.cpp).
 extern "C" LRESULT CALLBACK PlatformWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 extern "C" LRESULT CALLBACK PlatformKeyboardHookProc(int code, WPARAM removeFlag, LPARAM message);
-extern "C" void PlatformFrameTick(Platform* platform);
+// One frame tick of the editor window that got the frame timer.
+extern "C" void PlatformFrameTick(Platform* platform, HWND window);
 extern "C" bool PlatformAddInputCharacter(Platform* platform, unsigned character);
 extern "C" bool PlatformSetKeyState(Platform* platform, unsigned virtualKey, u8 down);
 // Unregisters the editor window class once no editor window is left; a class

@@ -307,7 +307,7 @@ extern "C" void PlatformNotifyOfReshape(Platform* platform) {
   if (platform) WinRedraw(platform);
 }
 
-extern "C" void PlatformFrameTick(Platform* platform) {
+extern "C" void PlatformFrameTick(Platform* platform, HWND window) {
   OSLayer* os = platform->os;
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
@@ -335,8 +335,11 @@ extern "C" void PlatformFrameTick(Platform* platform) {
     os->ready = 0;
     platform->redrawRequested = 0;
     PlatformCallback_RenderFrame(platform);
-    // The frame may have closed the window (a host call, a modal dialog).
-    if (platform->os->deviceContext) os->ready = 1;
+    // The frame may have run a modal dialog in whose loop the host closed the
+    // editor, or the plug-in, freeing this record: the tick goes on only
+    // while its window still exists and still holds this record.
+    if (!IsWindow(window) || WinPlatformOf(window) != platform) return;
+    if (os->deviceContext) os->ready = 1;
     os->previousRenderEnd = WinCounterNow();
     for (i32& c : platform->typedChars) c = 0;
     for (i32& k : platform->keysPressed) k = 0;
@@ -421,7 +424,7 @@ extern "C" LRESULT CALLBACK PlatformWindowProc(HWND window, UINT message, WPARAM
       if (!os->deviceContext) {
         PlatformMsg("WARNING: Frame called but there is no device context\n");
       } else if (window == os->window) {
-        PlatformFrameTick(platform);
+        PlatformFrameTick(platform, window);
       }
       return 0;
     case WM_MOUSEMOVE:
