@@ -64,14 +64,20 @@ class MacView : public ::testing::Test {
     [window orderFront:nil];
   }
   void TearDown() override {
-    PlatformCloseWindow(platform);
-    PluginCallback_MessageProc(plugin, PluginMessage_DestroyInstance);
-    PlatformShutdown(platform);
-    PluginCallback_Destroy(plugin);
+    if (plugin) ClosePlugin(plugin);
     [window close];
     [window release];
     Pump(0.02);
     [pool release];
+  }
+  // What the VST2 adapter's effClose does: the editor, the instance, the OS
+  // record and the plug-in record go.
+  static void ClosePlugin(Plugin* closing) {
+    PlatformCloseWindow(&closing->platform);
+    closing->active = 0;
+    PluginCallback_MessageProc(closing, PluginMessage_DestroyInstance);
+    PlatformShutdown(&closing->platform);
+    PluginCallback_Destroy(closing);
   }
   // The VST2 build's way: in the window's content view, owned by the OS record.
   MyView* Open() {
@@ -471,6 +477,30 @@ TEST_F(MacView, AnEditorClosedDuringItsFrame) {
   ASSERT_NE(reopened, nil);
   RenderNow(reopened);
   EXPECT_EQ(FrameCount(), 2u) << "the editor opened again draws";
+}
+
+// The host closes the plug-in itself while a frame runs (from a modal
+// dialog's loop): the view's record is freed inside the frame, and the view
+// touches none of it afterwards (the sanitizer build sees any use).
+TEST_F(MacView, APluginClosedDuringItsEditorsFrame) {
+  MyView* view = [Open() retain];
+  ASSERT_NE(view, nil);
+  RecordingFrames::SetDuringFrame([](Platform* p) { ClosePlugin(p->owner); });
+  NSAutoreleasePool* framePool = [[NSAutoreleasePool alloc] init];
+  platform->redrawAtMs = 1;  // a frame now, whatever the pacing
+  plugin = nullptr;  // freed inside the frame: the fixture must not close it again
+  platform = nullptr;
+  [view drawRect:[view bounds]];
+  [framePool release];
+  RecordingFrames::SetDuringFrame(nullptr);
+  EXPECT_EQ(FrameCount(), 1u);
+  EXPECT_EQ(RecordingFrames::Messages(), std::vector<i32>{PlatformMessage_WindowClosing});
+  ExpectOnlyCallerHolds(view);
+  // What still reaches the view afterwards touches no record either.
+  [view mouseDown:Mouse(NSLeftMouseDown, 1, 1)];
+  [view drawRect:[view bounds]];
+  EXPECT_EQ(FrameCount(), 1u);
+  [view release];
 }
 
 TEST_F(MacView, ASecondOpenClosesTheFirstView) {
