@@ -106,8 +106,14 @@ static void ClickBypass(NSView* view, int bypass, float expected) {
   int from = host.callCount;
   Shot before = HostShoot(view);
   XdoClickAt(view, BypassX, BypassY);
-  Pump(0.4);
-  int at = FindCall(audioMasterAutomate, bypass, from);
+  // The edit reaches the host with the editor's next frames: on a loaded
+  // machine that can take a while, so wait for it (bounded), then for the redraw.
+  int at = -1;
+  for (int i = 0; i < 200 && at < 0; i++) {
+    Pump(0.05);
+    at = FindCall(audioMasterAutomate, bypass, from);
+  }
+  Pump(0.3);
   char what[128];
   snprintf(what, sizeof what, "a click on the bypass switch tells the host Bypass = %g", expected);
   Check(at >= 0 && host.calls[at].opt == expected, what);
@@ -128,6 +134,14 @@ int RunDrive(void) {
   NSView* view = HostRetainEditorView(host.parent);
   PointerAway();
   Pump(1.5);
+  // Clicks count only once the editor shows: wait (bounded) for its top bar.
+  for (int i = 0; i < 100; i++) {
+    Shot shot = HostShoot(view);
+    int shown = TopLeftIsLight(&shot);
+    ShotFree(&shot);
+    if (shown) break;
+    Pump(0.1);
+  }
   int bypass = ParamIndexByName("Bypass");
   int midiChannel = ParamIndexByName("MidiCh");
   Check(bypass >= 0 && midiChannel >= 0, "the host finds the Bypass and MidiCh parameters");
