@@ -8,18 +8,15 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <objc/runtime.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <zlib.h>
 
 #include "au_host_support.h"
+#include "tests/support/run_while_pumping.h"
 
 static const char* gShotFolder = ".";
-extern char** environ;
 
 static void PumpEvents(double seconds);
 
@@ -66,17 +63,7 @@ static NSRect ViewOnScreen(NSView* view) {
 static int Xdo(const char* command) {
   char line[256];
   snprintf(line, sizeof line, "xdotool %s", command);
-  char* argv[] = {"/bin/sh", "-c", line, NULL};
-  pid_t pid;
-  if (posix_spawn(&pid, "/bin/sh", NULL, NULL, argv, environ) != 0) return 0;
-  for (int waited = 0; waited < 1000; waited++) {
-    int status;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    PumpEvents(0.01);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, NULL, 0);
-  return 0;
+  return RunWhilePumping(line, PumpEvents, 10.0);
 }
 
 // x, y from the view's top-left corner.

@@ -16,18 +16,15 @@
 #include <dlfcn.h>
 #include <objc/runtime.h>
 #include <png.h>
-#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "stand-ins/vst2/vst2_interface.h"
 #include "tests/mac_view/host/mac_editor_host.h"
-
-extern char** environ;
+#include "tests/support/run_while_pumping.h"
 
 // Under LeakSanitizer: the Objective-C runtime, GNUstep, fontconfig and the GL
 // and X libraries keep their tables until the process ends.
@@ -214,20 +211,9 @@ NSRect HostViewOnScreen(NSView* view) {
 int Xdo(const char* command) {
   char line[1024];
   snprintf(line, sizeof line, "xdotool %s", command);
-  pid_t pid;
-  char* argv[] = {"/bin/sh", "-c", line, NULL};
-  if (posix_spawn(&pid, "/bin/sh", NULL, NULL, argv, environ) != 0) return 0;
-  for (int waited = 0; waited < 2000; waited++) {
-    int status;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      Pump(0.05);
-      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    Pump(0.01);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, NULL, 0);
-  return 0;
+  int ok = RunWhilePumping(line, Pump, 20.0);
+  Pump(0.05);
+  return ok;
 }
 
 // Moves the pointer to a point of the editor, in pixels from its top left.

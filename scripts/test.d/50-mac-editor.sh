@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
 # The macOS VST2 plug-in's editor driven by real X input (xdotool) in the
 # project's test host on GNUstep under Xvfb, in the plain and the sanitizer
-# builds (the lifetime and pacing cases also run in ctest). Not part of
-# scripts/test.sh: in a full run on a fresh clone its clicks at times do not
-# reach the editor; run it by hand after building both presets.
+# builds (the lifetime cases also run in ctest).
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
 status=0
 for preset in default asan; do
   BUILD="$ROOT/build/$preset"
   host="$BUILD/tests/mac_view/mac_editor_host"
   if [ ! -x "$host" ] || [ ! -f "$BUILD/formats/CorvaneVST.so" ]; then
-    echo "check-mac-editor: $preset build lacks the test host or CorvaneVST.so (build the preset first)" >&2
+    echo "50-mac-editor: $preset build lacks the test host or CorvaneVST.so (build the preset first)" >&2
     status=1
     continue
   fi
