@@ -9,16 +9,7 @@
 
 #include <string>
 
-static int checksFailed;
-static const char* caseName;
-
-#define CHECK(cond)                                                                  \
-  do {                                                                               \
-    if (!(cond)) {                                                                   \
-      checksFailed++;                                                                \
-      printf("  FAIL %s (%s:%d): %s\n", caseName, __FILE__, __LINE__, #cond);        \
-    }                                                                                \
-  } while (0)
+#include "tests/support/case_checks.h"
 
 static bool IsFolder(const std::string& path) {
   DWORD attributes = GetFileAttributesA(path.c_str());
@@ -263,7 +254,7 @@ static void HostWindowWalk() {
 
 int main() {
   setvbuf(stdout, nullptr, _IONBF, 0);
-  struct { const char* name; void (*run)(); } cases[] = {
+  const CheckedCase cases[] = {
       {"InitFillsTheKeyMapAndTheRecord", InitFillsTheKeyMapAndTheRecord},
       {"PrefsFolderLevels", PrefsFolderLevels},
       {"Clocks", Clocks},
@@ -271,14 +262,5 @@ int main() {
       {"SingleFireTimers", SingleFireTimers},
       {"HostWindowWalk", HostWindowWalk},
   };
-  int passed = 0, failed = 0;
-  for (auto& c : cases) {
-    caseName = c.name;
-    checksFailed = 0;
-    c.run();
-    if (checksFailed) failed++; else passed++;
-    printf("%s %s\n", checksFailed ? "FAILED" : "ok    ", c.name);
-  }
-  printf("%d passed, %d failed\n", passed, failed);
-  return failed ? 1 : 0;
+  return RunCheckedCases(cases);
 }

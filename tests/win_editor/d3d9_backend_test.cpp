@@ -19,16 +19,7 @@
 #include <d3d9.h>
 #undef DrawText  // the framework's, not USER32's
 
-static int checksFailed;
-static const char* caseName;
-
-#define CHECK(cond)                                                           \
-  do {                                                                        \
-    if (!(cond)) {                                                            \
-      checksFailed++;                                                         \
-      printf("  FAIL %s (%s:%d): %s\n", caseName, __FILE__, __LINE__, #cond); \
-    }                                                                         \
-  } while (0)
+#include "tests/support/case_checks.h"
 
 namespace {
 
@@ -427,10 +418,7 @@ int main() {
   plain.hCursor = LoadCursor(nullptr, IDC_ARROW);
   RegisterClassW(&plain);
   vexilD3D9BeforePresent = ReadBackBuffer;
-  struct {
-    const char* name;
-    void (*run)();
-  } cases[] = {
+  const CheckedCase cases[] = {
       {"DeviceKeepsTheFpuAndDraws", DeviceKeepsTheFpuAndDraws},
       {"ColoursKeepRedAndBlueApart", ColoursKeepRedAndBlueApart},
       {"OnePixelStrokesAreCrisp", OnePixelStrokesAreCrisp},
@@ -441,15 +429,5 @@ int main() {
       {"ResizeResetsTheDeviceAndRebuildsTheFontTexture", ResizeResetsTheDeviceAndRebuildsTheFontTexture},
       {"WheelNotchesScrollByTheWindowsStep", WheelNotchesScrollByTheWindowsStep},
   };
-  int passed = 0, failed = 0;
-  for (auto& c : cases) {
-    caseName = c.name;
-    checksFailed = 0;
-    captured = Capture();
-    c.run();
-    if (checksFailed) failed++; else passed++;
-    printf("%s %s\n", checksFailed ? "FAILED" : "ok    ", c.name);
-  }
-  printf("%d passed, %d failed\n", passed, failed);
-  return failed ? 1 : 0;
+  return RunCheckedCases(cases, nullptr, [] { captured = Capture(); });
 }

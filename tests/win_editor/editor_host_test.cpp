@@ -21,16 +21,7 @@
 #include <string>
 #include <vector>
 
-static int checksFailed;
-static const char* caseName;
-
-#define CHECK(cond)                                                           \
-  do {                                                                        \
-    if (!(cond)) {                                                            \
-      checksFailed++;                                                         \
-      printf("  FAIL %s (%s:%d): %s\n", caseName, __FILE__, __LINE__, #cond); \
-    }                                                                         \
-  } while (0)
+#include "tests/support/case_checks.h"
 
 namespace {
 
@@ -748,10 +739,7 @@ int main(int argc, char** argv) {
     printf("cannot load %s\n", gDllPath);
     return 2;
   }
-  struct {
-    const char* name;
-    void (*run)();
-  } cases[] = {
+  const CheckedCase cases[] = {
       {"TheEditorOpensAndDraws", TheEditorOpensAndDraws},
       {"AClickIsAnEditTheHostHears", AClickIsAnEditTheHostHears},
       {"TypingGoesToTheTextFieldNotToTheHost", TypingGoesToTheTextFieldNotToTheHost},
@@ -765,15 +753,5 @@ int main(int argc, char** argv) {
       {"TheHostClosesThePluginDuringTheDialog", TheHostClosesThePluginDuringTheDialog},
       {"UnloadWhileMessagesGoOn", UnloadWhileMessagesGoOn},
   };
-  int passed = 0, failed = 0;
-  for (auto& c : cases) {
-    if (argc > 3 && strcmp(argv[3], c.name) != 0) continue;
-    caseName = c.name;
-    checksFailed = 0;
-    c.run();
-    if (checksFailed) failed++; else passed++;
-    printf("%s %s\n", checksFailed ? "FAILED" : "ok    ", c.name);
-  }
-  printf("%d passed, %d failed\n", passed, failed);
-  return failed ? 1 : 0;
+  return RunCheckedCases(cases, argc > 3 ? argv[3] : nullptr);
 }

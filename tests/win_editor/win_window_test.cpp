@@ -13,24 +13,7 @@
 #include <string>
 #include <vector>
 
-static int checksFailed;
-static const char* caseName;
-
-#define CHECK(cond)                                                           \
-  do {                                                                        \
-    if (!(cond)) {                                                            \
-      checksFailed++;                                                         \
-      printf("  FAIL %s (%s:%d): %s\n", caseName, __FILE__, __LINE__, #cond); \
-    }                                                                         \
-  } while (0)
-#define CHECK_EQ(a, b)                                                                             \
-  do {                                                                                             \
-    long long a_ = (long long)(a), b_ = (long long)(b);                                            \
-    if (a_ != b_) {                                                                                \
-      checksFailed++;                                                                              \
-      printf("  FAIL %s (%s:%d): %s == %s (%lld, %lld)\n", caseName, __FILE__, __LINE__, #a, #b, a_, b_); \
-    }                                                                                              \
-  } while (0)
+#include "tests/support/case_checks.h"
 
 // This program has no VST2 adapter: Plugin_SizeWindow is not under test here.
 bool VSTHostSizeWindow(Plugin*, i32, i32) { return false; }
@@ -597,10 +580,7 @@ int main() {
   plain.lpszClassName = L"CorvaneTestHost";
   plain.hCursor = LoadCursor(nullptr, IDC_ARROW);
   RegisterClassW(&plain);
-  struct {
-    const char* name;
-    void (*run)();
-  } cases[] = {
+  const CheckedCase cases[] = {
       {"TwoEditorsShareTheClassAndTheHook", TwoEditorsShareTheClassAndTheHook},
       {"ASecondOpenClosesTheFirst", ASecondOpenClosesTheFirst},
       {"TheHostDestroysItsWindowBeforeTheClose", TheHostDestroysItsWindowBeforeTheClose},
@@ -612,14 +592,5 @@ int main() {
       {"TheHookTakesKeysOnlyForAFocusedTextField", TheHookTakesKeysOnlyForAFocusedTextField},
       {"FramesComeFromTheTimerOnlyWhenDue", FramesComeFromTheTimerOnlyWhenDue},
   };
-  int passed = 0, failed = 0;
-  for (auto& c : cases) {
-    caseName = c.name;
-    checksFailed = 0;
-    c.run();
-    if (checksFailed) failed++; else passed++;
-    printf("%s %s\n", checksFailed ? "FAILED" : "ok    ", c.name);
-  }
-  printf("%d passed, %d failed\n", passed, failed);
-  return failed ? 1 : 0;
+  return RunCheckedCases(cases);
 }
