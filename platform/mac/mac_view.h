@@ -4,6 +4,7 @@
 // record's input. Objective-C++ only.
 #import <Cocoa/Cocoa.h>
 
+#include "platform/button_queue.h"
 #include "platform/mac/mac_os_layer.h"
 
 @interface MyView : NSOpenGLView {
@@ -14,10 +15,7 @@
   NSTrackingArea* trackingArea;
   BOOL glPrepared;
   id mouseEventMonitor;
-  // A press no frame has seen yet, and its release held back for after that
-  // frame (left, right): a tap's press and release can come within one frame.
-  BOOL pressUnseen[2];
-  BOOL releaseHeld[2];
+  ButtonQueue buttons;  // what the frames have been shown of the mouse buttons
 #ifdef GNUSTEP
   NSRect surfacePlace;  // the view's place its drawing surface was last fitted to
 #endif

@@ -130,10 +130,6 @@ void MacCloseEditorView(Platform* platform) { MacCloseEditor(platform, nil); }
 
 }  // namespace
 
-@interface MyView ()
-- (void)releaseHeldButtons;
-@end
-
 @implementation MyView
 
 - (id)initWithPlatform:(Platform*)aPlatform {
@@ -257,7 +253,7 @@ void MacCloseEditorView(Platform* platform) { MacCloseEditor(platform, nil); }
       os->ready = 1;
       os->lastRenderEnd = mach_absolute_time();
       MacClearFrameEvents(platform);
-      [self releaseHeldButtons];
+      ButtonQueueAfterFrame(&buttons, platform);
     }
     [self autorelease];
   }
@@ -345,40 +341,20 @@ void MacCloseEditorView(Platform* platform) { MacCloseEditor(platform, nil); }
   [self takeModifiers:event];
 }
 
-- (void)pressButton:(i32)button {
-  platform->mouseButtons[button] = 1;
-  pressUnseen[button] = YES;
-  releaseHeld[button] = NO;
-  platform->redrawRequested = 1;
+- (void)pressButton:(i32)button doubleClick:(BOOL)doubleClick {
+  ButtonQueueChange(&buttons, platform, button, true, doubleClick);
 }
 
 - (void)releaseButton:(i32)button {
-  if (pressUnseen[button])
-    releaseHeld[button] = YES;
-  else
-    platform->mouseButtons[button] = 0;
-  platform->redrawRequested = 1;
-}
-
-// After a frame every press has been seen; a release held back for it follows.
-- (void)releaseHeldButtons {
-  for (i32 button = 0; button < 2; button++) {
-    pressUnseen[button] = NO;
-    if (!releaseHeld[button]) continue;
-    releaseHeld[button] = NO;
-    platform->mouseButtons[button] = 0;
-    platform->redrawRequested = 1;
-  }
+  ButtonQueueChange(&buttons, platform, button, false, false);
 }
 
 - (void)loseFocus {
   if (!platform) return;
-  for (i32 button = 0; button < 2; button++) pressUnseen[button] = releaseHeld[button] = NO;
   platform->keyCommand = 0;
   platform->keyShift = 0;
   platform->keyAlt = 0;
-  for (i32& button : platform->mouseButtons) button = 0;
-  platform->redrawRequested = 1;
+  ButtonQueueReleaseAll(&buttons, platform);
 }
 
 - (BOOL)resignFirstResponder {
@@ -406,8 +382,7 @@ void MacCloseEditorView(Platform* platform) { MacCloseEditor(platform, nil); }
 - (void)mouseDown:(NSEvent*)event {
   if (!platform) return;
   [self takePointer:event];
-  [self pressButton:0];
-  if ([event clickCount] == 2) platform->doubleClick = 1;
+  [self pressButton:0 doubleClick:[event clickCount] == 2];
 }
 
 - (void)mouseUp:(NSEvent*)event {
@@ -425,7 +400,7 @@ void MacCloseEditorView(Platform* platform) { MacCloseEditor(platform, nil); }
 - (void)rightMouseDown:(NSEvent*)event {
   if (!platform) return;
   [self takePointer:event];
-  [self pressButton:1];
+  [self pressButton:1 doubleClick:NO];
 }
 
 - (void)rightMouseUp:(NSEvent*)event {

@@ -11,6 +11,7 @@
 
 #include "base/ut_array.h"
 #include "base/ut_types.h"
+#include "platform/button_queue.h"
 #include "platform/platform.h"
 
 struct OSLayer {
@@ -25,9 +26,7 @@ struct OSLayer {
   f32 accumulatedSeconds;  // clock of the seconds redraw deadline
   i32 mouseTracking;       // 1 while a mouse-leave notification is requested
   i32 wheelRemainder;      // wheel delta short of a whole notch, kept for the next turn
-  u8 buttonUnseen[3];      // no frame has seen the button's state in the record yet
-  u8 buttonsQueued[3];     // changes after it (0..3), each shown to a frame of its own
-  u8 doubleClickQueued;    // the queued press of the left button is a double click
+  ButtonQueue buttons;     // what the frames have been shown of the mouse buttons
   u8 keysTaken[256];       // keys whose press the hook took from the host's loop
 };
 

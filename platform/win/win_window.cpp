@@ -43,78 +43,21 @@ void WinRefreshModifiers(Platform* platform) {
 
 // Nothing stays held after the window lost the keyboard or the mouse: a held
 // on-screen key would keep sounding, a held Ctrl would make every click a reset.
-void WinReleaseButtons(Platform* platform) {
-  for (int b = 0; b < 3; b++) {
-    platform->mouseButtons[b] = 0;
-    platform->os->buttonUnseen[b] = platform->os->buttonsQueued[b] = 0;
-  }
-  platform->os->doubleClickQueued = 0;
-  WinRedraw(platform);
-}
+void WinReleaseButtons(Platform* platform) { ButtonQueueReleaseAll(&platform->os->buttons, platform); }
 
-// Whether the button is down now, whatever the frames have been shown of it.
-bool WinButtonHeld(Platform* platform, int button) {
-  return (platform->mouseButtons[button] ^ (platform->os->buttonsQueued[button] & 1)) != 0;
-}
-
-// Every press and every release is seen by a frame of its own: a click
-// shorter than a frame (a touchpad tap) stays down until a frame saw it, and
-// the second press of a double click that comes before any frame saw the
-// first release waits for the frame that sees the button up. Without that a
-// slow frame would see one long press and no double click.
-void WinButton(Platform* platform, int button, bool down, bool doubleClick = false) {
-  OSLayer* os = platform->os;
-  WinRedraw(platform);
-  if (WinButtonHeld(platform, button) == down) return;
-  if (os->buttonsQueued[button] == 0 && !os->buttonUnseen[button]) {
-    platform->mouseButtons[button] = down ? 1 : 0;
-    os->buttonUnseen[button] = 1;
-    if (doubleClick) platform->doubleClick = 1;
-  } else if (os->buttonsQueued[button] < 3) {
-    os->buttonsQueued[button]++;
-    if (doubleClick) os->doubleClickQueued = 1;
-  } else {
-    // Changes faster than the frames: this one and the last queued one
-    // cancel out (a press stays queued).
-    os->buttonsQueued[button]--;
-    if (doubleClick) os->doubleClickQueued = 1;
-  }
-}
-
-// After a frame: what it saw was seen; the next queued change is shown.
-void WinButtonsAfterFrame(Platform* platform) {
-  OSLayer* os = platform->os;
-  for (int b = 0; b < 3; b++) {
-    os->buttonUnseen[b] = 0;
-    if (os->buttonsQueued[b] == 0) continue;
-    os->buttonsQueued[b]--;
-    platform->mouseButtons[b] = platform->mouseButtons[b] ? 0 : 1;
-    os->buttonUnseen[b] = 1;
-    if (b == 0 && platform->mouseButtons[0] && os->doubleClickQueued) {
-      platform->doubleClick = 1;
-      os->doubleClickQueued = 0;
-    }
-    WinRedraw(platform);
-  }
-}
-
-bool WinAnyButtonHeld(Platform* platform) {
-  for (int b = 0; b < 3; b++)
-    if (WinButtonHeld(platform, b)) return true;
-  return false;
-}
+bool WinAnyButtonHeld(Platform* platform) { return ButtonQueueAnyHeld(&platform->os->buttons, platform); }
 
 // Every press takes the mouse, so that its release outside the window still
 // comes here (a held button would keep a note sounding or a right-click menu
 // following the pointer); the last release gives it back.
 void WinPress(HWND window, Platform* platform, int button, bool doubleClick) {
   WinRefreshModifiers(platform);
-  WinButton(platform, button, true, doubleClick);
+  ButtonQueueChange(&platform->os->buttons, platform, button, true, doubleClick);
   SetCapture(window);
 }
 void WinRelease(Platform* platform, int button) {
   WinRefreshModifiers(platform);
-  WinButton(platform, button, false);
+  ButtonQueueChange(&platform->os->buttons, platform, button, false, false);
   if (!WinAnyButtonHeld(platform)) ReleaseCapture();
 }
 
@@ -345,7 +288,7 @@ extern "C" void PlatformFrameTick(Platform* platform, HWND window) {
     for (i32& k : platform->keysPressed) k = 0;
     platform->mouseWheel = 0;
     platform->doubleClick = 0;
-    WinButtonsAfterFrame(platform);
+    ButtonQueueAfterFrame(&os->buttons, platform);
   }
   os->previousTick = WinCounterNow();
 }

@@ -298,6 +298,7 @@ TEST_F(MacView, PointerAndModifiersComeWithEveryEvent) {
   EXPECT_EQ(platform->keyShift, 1);
   EXPECT_EQ(platform->keyAlt, 1);
 
+  RenderNow(view);  // a frame sees the release before the next press comes
   [view mouseDown:Mouse(NSLeftMouseDown, 10, 10, 0, 2)];
   EXPECT_EQ(platform->doubleClick, 1);
   [view mouseUp:Mouse(NSLeftMouseUp, 10, 10)];
@@ -364,6 +365,45 @@ TEST_F(MacView, ATapWithinOneFrameIsSeenPressedThenReleased) {
   RenderNow(view);
   [view mouseUp:Mouse(NSLeftMouseUp, 100, 100)];
   EXPECT_EQ(platform->mouseButtons[0], 0);
+}
+
+// A double click on a busy host: its first release and second press (and
+// release) may fall between two frames, or the whole of it may. Each change
+// is shown to a frame of its own, the second press with its double click.
+TEST_F(MacView, ADoubleClickBetweenFramesIsSeenChangeByChange) {
+  MyView* view = Open();
+  ASSERT_NE(view, nil);
+  RenderNow(view);
+  struct Seen {
+    i32 button, doubleClick;
+  };
+  const struct {
+    const char* what;
+    bool firstPressSeenAlone;
+    std::vector<Seen> frames;
+  } ways[] = {
+      {"release and second press between frames", true, {{0, 0}, {1, 1}, {0, 0}}},
+      {"the whole double click between frames", false, {{1, 0}, {0, 0}, {1, 1}, {0, 0}}},
+  };
+  for (auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    [view mouseDown:Mouse(NSLeftMouseDown, 100, 100)];
+    if (way.firstPressSeenAlone) {
+      RenderNow(view);
+      EXPECT_EQ(platform->mouseButtons[0], 1);
+    }
+    RecordingFrames::Frames().clear();
+    [view mouseUp:Mouse(NSLeftMouseUp, 100, 100)];
+    [view mouseDown:Mouse(NSLeftMouseDown, 100, 100, 0, 2)];
+    [view mouseUp:Mouse(NSLeftMouseUp, 100, 100)];
+    for (size_t i = 0; i < way.frames.size(); i++) RenderNow(view);
+    ASSERT_EQ(FrameCount(), way.frames.size());
+    for (size_t i = 0; i < way.frames.size(); i++) {
+      EXPECT_EQ(RecordingFrames::Frames()[i].mouseButtons[0], way.frames[i].button) << "frame " << i;
+      EXPECT_EQ(RecordingFrames::Frames()[i].doubleClick, way.frames[i].doubleClick) << "frame " << i;
+    }
+    EXPECT_EQ(platform->mouseButtons[0], 0);
+  }
 }
 
 TEST_F(MacView, LosingTheFocusReleasesButtonsAndModifiers) {

@@ -21,7 +21,9 @@ static double Now(void) {
 
 int RunWhilePumping(const char* commandLine, void (*pump)(double seconds), double timeoutSeconds) {
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return 0;
+  if (pipe(fds) != 0) return 0;
+  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+  fcntl(fds[1], F_SETFD, FD_CLOEXEC);  // the child gets its copy as descriptor 3 only
   // The shell reports the command's status on descriptor 3, which the
   // command itself does not get (a lingering grandchild would hold the pipe).
   char line[1200];
