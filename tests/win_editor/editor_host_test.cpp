@@ -149,8 +149,6 @@ void XDo(const std::string& args, AEffect* process = nullptr) {
     printf("  (xdotool could not be started: %lu)\n", GetLastError());
     return;
   }
-  CloseHandle(process_info.hThread);
-  CloseHandle(process_info.hProcess);  // its end is told by the file it touches
   std::string windowsPath = std::string("Z:") + done;
   for (char& c : windowsPath)
     if (c == '/') c = '\\';
