@@ -21,10 +21,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   exit 1
 fi
 
+source "$ROOT/scripts/lib/wine-cases.sh"
 status=0
 run() {
   echo "-- wine $(basename "$1") ${*:2}"
-  timeout 300 wine "$@"
+  run_wine_cases 300 "$@"
   local rc=$?
   if [ $rc -ne 0 ]; then echo "30-wine: $(basename "$1") failed with $rc" >&2; status=1; fi
 }

@@ -22,13 +22,14 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  source "$0"
   rc=0
   for exe in "$@"; do
     echo "-- wine $(basename "$exe")"
-    timeout 120 wine "$exe" || { echo "45-file-dialogs-wine: $(basename "$exe") failed" >&2; rc=1; }
+    run_wine_cases 120 "$exe" || { echo "45-file-dialogs-wine: $(basename "$exe") failed" >&2; rc=1; }
   done
   timeout 30 wineserver -k 2>/dev/null
-  exit $rc' _ "${TEST_EXES[@]}"
+  exit $rc' "$ROOT/scripts/lib/wine-cases.sh" "${TEST_EXES[@]}"
 status=$?
 if [ $status -ne 0 ]; then echo "45-file-dialogs-wine: failed with $status" >&2; fi
 exit $status

@@ -1,7 +1,7 @@
 // The Windows preset dialogs and UTF-8 file access, run under wine with a
 // display: the common dialogs run their own modal loops while a second
 // thread works them as a user would (types a name, presses OK or Cancel).
-// Prints "N passed, N failed" and exits non-zero on a failure.
+// Prints a line per case and exits non-zero on a failure.
 #include "platform/win/win_os_layer.h"
 
 #include <stdio.h>
@@ -16,19 +16,7 @@
 #include "editor/file_dialogs.h"
 #include "platform/win/win_files.h"
 
-static int checksFailed;
-static int checksPassed;
-static const char* caseName;
-
-#define CHECK(cond)                                                           \
-  do {                                                                        \
-    if (cond) {                                                               \
-      checksPassed++;                                                         \
-    } else {                                                                  \
-      checksFailed++;                                                         \
-      printf("  FAIL %s (%s:%d): %s\n", caseName, __FILE__, __LINE__, #cond); \
-    }                                                                         \
-  } while (0)
+#include "tests/support/case_checks.h"
 
 static const char* const Patterns[1] = {"*.corvane"};
 
@@ -69,7 +57,6 @@ static bool WriteAll(const std::string& path, const std::string& text) {
 }
 
 static void FilesByUTF8Path() {
-  caseName = "FilesByUTF8Path";
   std::string folder = Folder();
   std::string target = folder + "Grüße ♫.corvane";
   std::string temporary = target + ".tmp";
@@ -135,7 +122,6 @@ static std::wstring Wide(const std::string& utf8) {
 }
 
 static void SaveDialogAnswersInUTF8() {
-  caseName = "SaveDialogAnswersInUTF8";
   std::string folder = Folder();
   DialogUser user;
   std::string answer = Run(true, Wide(folder + "Grüße ♫"), &user);
@@ -147,7 +133,6 @@ static void SaveDialogAnswersInUTF8() {
 }
 
 static void OpenDialogAnswersTheChosenFile() {
-  caseName = "OpenDialogAnswersTheChosenFile";
   std::string folder = Folder();
   std::string file = folder + "Überall ♫.corvane";
   CHECK(WriteAll(file, "x"));
@@ -160,7 +145,6 @@ static void OpenDialogAnswersTheChosenFile() {
 }
 
 static void CancelAnswersNothing() {
-  caseName = "CancelAnswersNothing";
   for (bool save : {true, false}) {
     DialogUser user;
     CHECK(Run(save, L"", &user) == "(none)");
@@ -169,10 +153,11 @@ static void CancelAnswersNothing() {
 }
 
 int main() {
-  FilesByUTF8Path();
-  SaveDialogAnswersInUTF8();
-  OpenDialogAnswersTheChosenFile();
-  CancelAnswersNothing();
-  printf("%d passed, %d failed\n", checksPassed, checksFailed);
-  return checksFailed ? 1 : 0;
+  const CheckedCase cases[] = {
+      {"FilesByUTF8Path", FilesByUTF8Path},
+      {"SaveDialogAnswersInUTF8", SaveDialogAnswersInUTF8},
+      {"OpenDialogAnswersTheChosenFile", OpenDialogAnswersTheChosenFile},
+      {"CancelAnswersNothing", CancelAnswersNothing},
+  };
+  return RunCheckedCases(cases);
 }

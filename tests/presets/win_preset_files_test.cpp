@@ -1,7 +1,7 @@
 // Preset files in the Windows build, run under wine: the whole plug-in (its
 // unity source) saves and loads presets under names outside the ANSI code
 // page, replaces an existing preset, and reports a missing one.
-// Prints "N passed, N failed" and exits non-zero on a failure.
+// Prints a line per case and exits non-zero on a failure.
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
@@ -18,18 +18,7 @@
 // Last: windows.h's macros (DrawText) must not rename the declarations above.
 #include "platform/win/win_os_layer.h"
 
-static int checksFailed;
-static int checksPassed;
-
-#define CHECK(cond)                                                 \
-  do {                                                              \
-    if (cond) {                                                     \
-      checksPassed++;                                               \
-    } else {                                                        \
-      checksFailed++;                                               \
-      printf("  FAIL (%s:%d): %s\n", __FILE__, __LINE__, #cond);    \
-    }                                                               \
-  } while (0)
+#include "tests/support/case_checks.h"
 
 static std::string Folder() {
   wchar_t temp[260];
@@ -59,13 +48,13 @@ static std::vector<u8> ReadAll(const std::string& path) {
   return bytes;
 }
 
-int main() {
+static void PresetsUnderNamesOutsideTheAnsiCodePage() {
   Plugin* plugin = PluginCallback_Create();
   plugin->platform.owner = plugin;
   PluginCallback_MessageProc(plugin, PluginMessage_CreateInstance);
   Corvane* cv = plugin->instance;
   CHECK(cv != nullptr);
-  if (!cv) return 1;
+  if (!cv) return;
 
   const std::string folder = Folder();
   char* name = PresetSaveName((folder + "Gr\xC3\xBC\xC3\x9F" "e \xE2\x99\xAB").c_str());
@@ -102,6 +91,9 @@ int main() {
   CHECK(utRemoveFile(path.c_str()));
   PluginCallback_MessageProc(plugin, PluginMessage_DestroyInstance);
   PluginCallback_Destroy(plugin);
-  printf("%d passed, %d failed\n", checksPassed, checksFailed);
-  return checksFailed ? 1 : 0;
+}
+
+int main() {
+  const CheckedCase cases[] = {{"PresetsUnderNamesOutsideTheAnsiCodePage", PresetsUnderNamesOutsideTheAnsiCodePage}};
+  return RunCheckedCases(cases);
 }

@@ -1,6 +1,6 @@
 // The Windows clipboard bridge under wine: UTF-8 from the GUI becomes
 // CF_UNICODETEXT and back, long text is cut at a character boundary, and it
-// works without an editor window. Prints "N passed, N failed"; non-zero on a failure.
+// works without an editor window. Prints a line per case; non-zero on a failure.
 #include "platform/win/win_os_layer.h"
 
 #include <stdio.h>
@@ -8,17 +8,7 @@
 
 #include <string>
 
-static int checksFailed, checksPassed;
-
-#define CHECK(cond)                                                             \
-  do {                                                                          \
-    if (cond) {                                                                 \
-      checksPassed++;                                                           \
-    } else {                                                                    \
-      checksFailed++;                                                           \
-      printf("  FAIL %s:%d: %s\n", __FILE__, __LINE__, #cond);                   \
-    }                                                                           \
-  } while (0)
+#include "tests/support/case_checks.h"
 
 static std::wstring SystemText() {
   std::wstring text;
@@ -44,31 +34,46 @@ static void PutSystemText(const wchar_t* text) {
   CloseClipboard();
 }
 
-int main() {
-  // The GUI's UTF-8 reaches the system as UTF-16, without an editor window.
+// The GUI's UTF-8 reaches the system as UTF-16, without an editor window.
+static void TextFromTheGuiReachesTheSystem() {
   PlatformToVexilSetClipboard(nullptr, "Cm7 \xE2\x99\xAD" "5 caf\xC3\xA9");
   CHECK(SystemText() == L"Cm7 \u266D5 caf\u00E9");
   CHECK(strcmp(PlatformToVexilGetClipboard(nullptr), "Cm7 \xE2\x99\xAD" "5 caf\xC3\xA9") == 0);
+}
 
-  // Text another program put there comes back as UTF-8.
+// Text another program put there comes back as UTF-8.
+static void TextFromAnotherProgramComesBack() {
   PutSystemText(L"D\u266F4");
   CHECK(strcmp(PlatformToVexilGetClipboard(nullptr), "D\xE2\x99\xAF" "4") == 0);
+}
 
-  // Too long for the GUI's buffer: cut before a character that would not fit whole.
+// Too long for the GUI's buffer: cut before a character that would not fit whole.
+static void LongTextIsCutAtACharacterBoundary() {
   std::wstring longText(1022, L'a');
   longText += L"\u00E9\u00E9";
   PutSystemText(longText.c_str());
   const char* got = PlatformToVexilGetClipboard(nullptr);
   CHECK(strlen(got) == 1022);
   CHECK(got[1021] == 'a');
+}
 
-  // Nothing to set is ignored; an empty text empties the clipboard's text.
-  const std::string before = got;
+// Nothing to set is ignored; an empty text empties the clipboard's text.
+static void NothingIsIgnoredAndEmptyEmpties() {
+  PutSystemText(L"Am");
+  const std::string before = PlatformToVexilGetClipboard(nullptr);
   PlatformToVexilSetClipboard(nullptr, nullptr);
   CHECK(PlatformToVexilGetClipboard(nullptr) == before);
+  CHECK(before == "Am");
   PlatformToVexilSetClipboard(nullptr, "");
   CHECK(strcmp(PlatformToVexilGetClipboard(nullptr), "") == 0);
+}
 
-  printf("win_clipboard_test: %d passed, %d failed\n", checksPassed, checksFailed);
-  return checksFailed == 0 ? 0 : 1;
+int main() {
+  const CheckedCase cases[] = {
+      {"TextFromTheGuiReachesTheSystem", TextFromTheGuiReachesTheSystem},
+      {"TextFromAnotherProgramComesBack", TextFromAnotherProgramComesBack},
+      {"LongTextIsCutAtACharacterBoundary", LongTextIsCutAtACharacterBoundary},
+      {"NothingIsIgnoredAndEmptyEmpties", NothingIsIgnoredAndEmptyEmpties},
+  };
+  return RunCheckedCases(cases);
 }
