@@ -32,7 +32,7 @@ constexpr i32 MidiChannelCount = 16;
 struct HarmonyChannel {
   alignas(8) bool intervals[IntervalCount];  // element i: the chord holds interval i - 24
   bool keyswitchOn;
-  f32 keyswitchNote;              // MIDI note 0..127 that makes this channel active
+  f32 keyswitchNote;              // the MIDI note that makes this channel active (as set: outside 0..127 none)
   alignas(8) char keyswitchText[8];  // note text of keyswitchNote, stored as one word
   char name[64];
   bool constrainOn;               // move generated notes into key and scale

@@ -548,9 +548,7 @@ extern "C" void PluginCallback_ProcessMidi(Plugin* plugin, const MidiMessage* me
   if (!plugin || !message) return;
   Corvane* cv = plugin->instance;
   if (!cv) return;
-  // The redraw request, as RequestRedraw makes it, but atomic: two engine
-  // callers may set it at once.
-  __atomic_store_n(&plugin->platform.redrawRequested, 1, __ATOMIC_RELAXED);
+  RequestRedraw(cv);
   CvnEngine::Submit(cv, *message);
 }
 

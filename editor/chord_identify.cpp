@@ -134,11 +134,10 @@ void ChordIdentifyStep(Corvane* cv) {
     Vexil::AbsSetRedrawAtTime(ctx, cv->chordIdentifyTime);
     return;
   }
-  i32 notes[MidiNoteCount];
-  i32 count = CopyHeldNotes(cv, notes);
+  cv->heldNoteCount = CopyHeldNotes(cv, cv->heldNotes);
   // With every note released the last name stays on display.
-  if (count > 0) {
-    IdentifyChord(cv->lastChordText, notes, count);
+  if (cv->heldNoteCount > 0) {
+    IdentifyChord(cv->lastChordText, cv->heldNotes, cv->heldNoteCount);
     cv->lastChordTime = now;
   }
   cv->chordIdentifyTime = NothingPending;

@@ -116,7 +116,7 @@ i32 MidiKeyboard(VexilStyle* style, u32 id, TB::Rect rect, i32 octaves, i32 star
   Vexil::RegisterAndConvertRect(ctx, &rect);
   Vexil::PushID(ctx, (unsigned int)id);
 
-  static KeyboardLayout layout;  // GUI thread only; too big for the frame's stack
+  static thread_local KeyboardLayout layout;  // each GUI thread its own; too big for the frame's stack
   LayOutKeyboard(&layout, rect.w, rect.h, style->unit, style->sizes[VexilStyleSize::CvnBlackNoteHeight], octaves,
                  startOctave);
   FillStyleRect(style, KeyboardBlipBG, TB::Rect{rect.x, rect.y, layout.stripWidth, layout.stripHeight});

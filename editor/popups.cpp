@@ -3,6 +3,7 @@
 
 #include "base/ut_sprintf.h"
 #include "core/corvane.h"
+#include "core/plugin.h"
 #include "editor/draw_callbacks.h"
 #include "editor/editor_gui.h"
 #include "resources/binary_data.h"
@@ -32,7 +33,7 @@ void PopupDrawWrappedText(VexilStyle* style, const char* text) {
   const f32 s = font ? font->size : 0.0f;
   const f32 width = window->contentRect.w;
   const f32 wrapWidth = Vexil::TextInsetRect(style, TB::Rect{0, 0, width, s}).w;
-  static Vexil::WrappedTextLine lines[PopupTextMaxLines];
+  static thread_local Vexil::WrappedTextLine lines[PopupTextMaxLines];  // each GUI thread its own
   i32 count = 0;
   Vexil::WrapTextIntoLines(ctx->currentBuffer, text, wrapWidth, lines, PopupTextMaxLines, &count);
   for (i32 j = 0; j < count; j++) {
@@ -106,7 +107,10 @@ void FormatAboutText(Corvane* cv) {
 #else
   const char* format = "VST2 Plugin";
 #endif
-  stbsp_snprintf(cv->aboutText, (int)sizeof cv->aboutText, PopupAboutFormat(), "1.1.4", format);
+  char version[16];
+  stbsp_snprintf(version, (int)sizeof version, "%u.%u.%u", PluginVersion >> 16, (PluginVersion >> 8) & 0xFF,
+                 PluginVersion & 0xFF);
+  stbsp_snprintf(cv->aboutText, (int)sizeof cv->aboutText, PopupAboutFormat(), version, format);
 }
 
 void DrawFramePopups(Corvane* cv, bool& licenceRequest, bool& aboutRequest) {
@@ -115,8 +119,8 @@ void DrawFramePopups(Corvane* cv, bool& licenceRequest, bool& aboutRequest) {
   const f32 U = style->unit;
   ShowStandalonePopup(style, Vexil::GetID(ctx, "3rdPop"), U * 80, U * 60, licenceRequest, thirdPartyLicenceText);
 
-  FormatAboutText(cv);
   if (BeginStandalonePopup(style->context, Vexil::GetID(ctx, "aboutpop"), U * 50, U * 40, aboutRequest, 0)) {
+    FormatAboutText(cv);  // only while shown
     VexilWindow* popup = Vexil::GetCurrentWindow(ctx);
     const f32 W = popup->contentRect.w, H = popup->contentRect.h;
     const f32 buttonH = style->sizes[VexilStyleSize::ButtonH];

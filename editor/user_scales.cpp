@@ -5,14 +5,12 @@
 #include "core/relaxed.h"
 #include "core/scales.h"
 #include "core/state.h"
+#include "editor/chord_picker.h"
 #include "editor/draw_callbacks.h"
 #include "vexil/vexil_widgets.h"
 #include "vexil/vexil_window.h"
 
 namespace {
-
-const char* const ScaleNoteLabels[12] = {"Unison",    "Minor 2nd", "Major 2nd", "Minor 3rd", "Major 3rd", "Fourth",
-                                    "Tritone",   "Fifth",     "Minor 6th", "Major 6th", "Minor 7th", "Major 7th"};
 
 void DrawScaleEditor(Corvane* cv, ScalePreset& scale) {
   VexilStyle* style = &cv->style;
@@ -22,14 +20,14 @@ void DrawScaleEditor(Corvane* cv, ScalePreset& scale) {
 
   Vexil::Text(style, TB::Rect{0, 0, 20 * u, buttonH}, "Edit Name:");
   Vexil::TextInput(style, Vexil::GetID(ctx, "inpt"), TB::Rect{0.5f * u, buttonH, 19 * u, buttonH}, scale.userName,
-                   (i32)sizeof scale.userName, 0x20, keepOpen, CvnDraw::DrawTextInputV2);
+                   (i32)sizeof scale.userName, VexilTextInputFlags::TabToNext, keepOpen, CvnDraw::DrawTextInputV2);
   for (i32 k = 0; k < 12; k++) {
     TB::Rect rect = {0, ((f32)k + 2.5f) * buttonH, 20 * u, buttonH};
     Vexil::RegisterAndConvertRect(ctx, &rect);
-    const u32 id = Vexil::GetID(ctx, ScaleNoteLabels[k]);
+    const u32 id = Vexil::GetID(ctx, IntervalName(k));
     // The engine reads the notes on the audio thread.
     if (Vexil::ButtonBehavior(ctx, rect, id, keepOpen)) StoreRelaxed(scale.notes[k], !scale.notes[k]);
-    CvnDraw::DrawToggleMenuItem(style, id, rect, ScaleNoteLabels[k], scale.notes[k]);
+    CvnDraw::DrawToggleMenuItem(style, id, rect, IntervalName(k), scale.notes[k]);
   }
 }
 

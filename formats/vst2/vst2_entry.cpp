@@ -45,8 +45,7 @@ extern "C" VST_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback hos
   plugin->formatData = layer;
   layer->eventsBlock = block;
   layer->eventsBlockCapacity = VSTInitialEventsBlockSize;
-  // As much as the engine's pending list holds, so that the output of the
-  // first blocks allocates nothing on the audio thread.
+  // As much as the engine's pending list holds, as the events block.
   layer->outgoingEvents.Reserve(EngineReservedMessages);
   layer->programName[0] = 0;
 

@@ -4,11 +4,11 @@
 // the VSTLayer; the AEffect's object field leads to the Plugin record.
 #include "base/ut_array.h"
 #include "base/ut_types.h"
+#include "core/engine.h"
 #include "core/plugin.h"
 #include "stand-ins/vst2/vst2_interface.h"
 
 constexpr i32 VSTProgramNameSize = 24;
-constexpr i32 VSTInitialEventsBlockSize = 1024;
 constexpr i32 VSTEffectVersion = 1000;
 
 struct VSTLayer {
@@ -33,10 +33,16 @@ inline void VSTSetEditorRect(VSTLayer* layer, i32 width, i32 height) {
 
 // Byte size of a VstEvents block for n events: the header up to the event
 // pointers plus n pointers, never less than the record itself.
-inline i32 VSTEventsBlockSize(i32 n) {
-  size_t size = offsetof(VstEvents, events) + (size_t)n * sizeof(VstEvent*);
-  return (i32)(size < sizeof(VstEvents) ? sizeof(VstEvents) : size);
+constexpr i32 VSTEventsBlockSize(i32 n) {
+  return (i32)(offsetof(VstEvents, events) + (size_t)n * sizeof(VstEvent*) < sizeof(VstEvents)
+                   ? sizeof(VstEvents)
+                   : offsetof(VstEvents, events) + (size_t)n * sizeof(VstEvent*));
 }
+
+// The block handed to the host starts with room for as much as the engine's
+// pending list holds, so that no block's output allocates on the audio thread
+// until one brings more than that.
+constexpr i32 VSTInitialEventsBlockSize = VSTEventsBlockSize(EngineReservedMessages);
 
 #if defined(_WIN32)
 #define VST_EXPORT  // exported by name and ordinal through the DLL's definition file

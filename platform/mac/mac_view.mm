@@ -225,12 +225,11 @@ void MacCloseEditorView(Platform* platform) { MacCloseEditor(platform, nil); }
   }
 
   f64 frameDelta = os->lastTickTime ? MacHostSeconds(now - os->lastTickTime) : 0;
-  f32 scale = 1.0f;
-  NSScreen* screen = [[self window] screen];
-  if (screen && [screen respondsToSelector:@selector(backingScaleFactor)]) scale = (f32)[screen backingScaleFactor];
-  platform->displayScale = scale;
-
   if (platform->redrawRequested && os->ready == 1) {
+    f32 scale = 1.0f;
+    NSScreen* screen = [[self window] screen];
+    if (screen && [screen respondsToSelector:@selector(backingScaleFactor)]) scale = (f32)[screen backingScaleFactor];
+    platform->displayScale = scale;
     platform->frameDelta = (f32)frameDelta;
     platform->deltaTime = os->lastRenderEnd ? (f32)MacHostSeconds(now - os->lastRenderEnd) : 0;
     platform->accumulatedTime += platform->deltaTime;

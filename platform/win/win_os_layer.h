@@ -14,6 +14,9 @@
 #include "platform/button_queue.h"
 #include "platform/platform.h"
 
+// The editor window's class, registered once per DLL and shared by its editors.
+constexpr const wchar_t* WinEditorClassName = L"BrasswickWindowClass";
+
 struct OSLayer {
   HWND window;             // the editor window; null while no editor is open
   HWND parentWindow;       // the host's window given to PlatformOpenWindow

@@ -10,7 +10,7 @@ HINSTANCE globalClassModule;
 
 void WinUnregisterClassIfUnused() {
   if (globalWindowCount > 0 || !globalClassModule) return;
-  if (UnregisterClassW(L"BrasswickWindowClass", globalClassModule)) globalClassModule = nullptr;
+  if (UnregisterClassW(WinEditorClassName, globalClassModule)) globalClassModule = nullptr;
 }
 
 // Win32 virtual-key codes in the GUI's key-slot order; PageUp and PageDown stay 0.
@@ -21,7 +21,7 @@ static const i32 winKeyMap[PlatformKeyMapSize] = {
 extern "C" void PlatformInit(Platform* platform) {
   for (i32 i = 0; i < PlatformKeyMapSize; i++) platform->keyMap[i] = winKeyMap[i];
   OSLayer* os = (OSLayer*)utCalloc(1, sizeof(OSLayer));
-  if (os) os->className = L"BrasswickWindowClass";
+  if (os) os->className = WinEditorClassName;
   platform->os = os;
   platform->startTimeMs = PlatformWallClockMs();
 }

@@ -15,7 +15,7 @@ constexpr int WinPlatformSlot = 8;  // extra-bytes offset of the Platform record
 constexpr int WinWheelNotch = 120;
 
 const wchar_t* WinClassName(Platform* platform) {
-  return platform->os && platform->os->className ? platform->os->className : L"BrasswickWindowClass";
+  return platform->os && platform->os->className ? platform->os->className : WinEditorClassName;
 }
 
 // The Platform record of one of the editor's windows; null for messages

@@ -75,7 +75,7 @@ TEST_F(VST2Adapter, EntryBuildsTheRecordsWithoutAnInstance) {
   EXPECT_EQ(plugin->active, 0);
   EXPECT_EQ(plugin->platform.owner, plugin);
   EXPECT_NE(plugin->platform.os, nullptr);
-  EXPECT_EQ(layer->eventsBlockCapacity, 1024);
+  EXPECT_EQ(layer->eventsBlockCapacity, VSTEventsBlockSize(EngineReservedMessages));
   EXPECT_EQ(layer->hostCallback, (audioMasterCallback)RecordingHost);
   EXPECT_EQ(layer->editorRect.bottom, 515);
   EXPECT_EQ(layer->editorRect.right, 800);
@@ -91,10 +91,10 @@ TEST_F(VST2Adapter, EventsBlockGrowsOnlyWhenNeeded) {
     int messages;
     int capacity;  // after the call
   } steps[] = {
-      {2, 1024},
-      {(1024 - (int)offsetof(VstEvents, events)) / (int)sizeof(void*), 1024},  // the most that fit
-      {127 + (sizeof(void*) == 4 ? 128 : 0), VSTEventsBlockSize(127 + (sizeof(void*) == 4 ? 128 : 0))},
-      {3, VSTEventsBlockSize(127 + (sizeof(void*) == 4 ? 128 : 0))},  // never shrinks
+      {2, VSTInitialEventsBlockSize},
+      {EngineReservedMessages, VSTInitialEventsBlockSize},  // the most that fit
+      {EngineReservedMessages + 1, VSTEventsBlockSize(EngineReservedMessages + 1)},
+      {3, VSTEventsBlockSize(EngineReservedMessages + 1)},  // never shrinks
   };
   for (const Step& s : steps) {
     EXPECT_TRUE(Send(s.messages)) << s.messages;

@@ -611,9 +611,8 @@ static void KeyswitchTellsTheHost() {
 }
 
 static void BypassPassesEveryMessageInOneBlock() {
-  // With the master bypass on, every note comes back unchanged. 128 notes and
-  // 172 controller messages in one block are more than the events block first
-  // has room for in either build (126 events in 64 bits, 254 in 32 bits).
+  // With the master bypass on, every note comes back unchanged: 128 notes and
+  // 172 controller messages in one block reach the host in one call, in order.
   Instance in;
   in.Set(0, 1.0f);
   in.Set(3, 0.0f);  // keyswitches off, so that notes 36..41 sound too
