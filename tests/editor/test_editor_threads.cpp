@@ -109,8 +109,16 @@ TEST_F(EditorThreads, HostPlaysAndLoadsWhileTheEditorPlaysAndUsesTheCustomPreset
   for (i32 n = 0; n < 128; n++) EXPECT_FALSE(view.sounding[n]) << "note " << n << " still sounds";
   InstanceStateLock lock(instance);
   for (i32 k = 0; k < CustomChordPresetCount; k++) {
+    // Whole lists, as a load or a save leaves them: offsets within two
+    // octaves, each once, ascending (every list here is written that way).
     const ChordPreset& p = instance->chordPresets[CustomChordPresetIndex(instance, k)];
-    EXPECT_LE(p.intervals.size, IntervalCount);
+    for (i32 i = 0; i < p.intervals.size; i++) {
+      EXPECT_GE(p.intervals[i], -24) << "preset " << k;
+      EXPECT_LE(p.intervals[i], 24) << "preset " << k;
+      if (i > 0) {
+        EXPECT_LT(p.intervals[i - 1], p.intervals[i]) << "preset " << k;
+      }
+    }
   }
 }
 

@@ -212,37 +212,51 @@ TEST_F(KeyboardFrames, ReleaseOutsideTheKeyStillEndsTheNote) {
 }
 
 TEST_F(KeyboardFrames, TwoKeyboardsOnOneThreadKeepTheirOwnPress) {
-  // A second instance's keyboard drawn in the same frames plays nothing.
+  // A second instance's keyboard drawn in the same frames, with the same ID,
+  // pressed on another key and let go later: each plays and ends its own note.
   std::unique_ptr<VexilContext> other(new VexilContext());
   VexilStyle otherStyle{};
   otherStyle.context = other.get();
   otherStyle.Resize(700, 100);
   other->io.displayWidth = 700;
   other->io.displayHeight = 100;
-  other->io.mousePos = HMM_Vec2(-1, -1);
+  other->io.mousePos = HMM_Vec2(WhiteX(9), 60);
   KeyboardPress otherPress{0, -1, -1};
-  i32 otherSent = 0;
+  std::vector<MidiMessage> otherSent;
   auto both = [&] {
     Step();
     Vexil::Begin(other.get());
     Vexil::BeginWindow(other.get(), TB::Rect{0, 0, 700, 100}, "Keyboard", VexilWindowFlags::NoPadding);
     MidiMessage m[2];
-    otherSent += MidiKeyboard(&otherStyle, 77, TB::Rect{0, 0, 700, 100}, 7, 3, notesOn, keyswitch, blips, scale,
-                              otherPress, m);
+    i32 n = MidiKeyboard(&otherStyle, 77, TB::Rect{0, 0, 700, 100}, 7, 3, notesOn, keyswitch, blips, scale,
+                         otherPress, m);
+    for (i32 i = 0; i < n; i++) otherSent.push_back(m[i]);
     Vexil::EndWindow(other.get());
     Vexil::End(other.get());
   };
   MouseAt(WhiteX(5), 60);
   both();
   Button(0, true);
+  other->io.mouseDown[0] = true;
   both();
   both();
   Button(0, false);
   both();
   both();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].status, 0x90);
+  EXPECT_EQ(sent[1].status, 0x80);
+  EXPECT_EQ(sent[1].data1, sent[0].data1);
+  ASSERT_EQ(otherSent.size(), 1u) << "the other key is still held";
+  EXPECT_EQ(otherSent[0].status, 0x90);
+  EXPECT_NE(otherSent[0].data1, sent[0].data1);
+  other->io.mouseDown[0] = false;
   both();
+  both();
+  ASSERT_EQ(otherSent.size(), 2u);
+  EXPECT_EQ(otherSent[1].status, 0x80);
+  EXPECT_EQ(otherSent[1].data1, otherSent[0].data1);
   EXPECT_EQ(sent.size(), 2u);
-  EXPECT_EQ(otherSent, 0);
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ TEST(NoteText, NamesReadAsNotesOrRejected) {
     char text[32];
     snprintf(text, sizeof text, "%s", c.typed);
     EXPECT_EQ(ParseNoteText(text), c.note) << '"' << c.typed << '"';
-    if (c.note >= 0) EXPECT_STREQ(text, c.upcased) << c.typed;
+    if (c.note >= 0) {
+      EXPECT_STREQ(text, c.upcased) << c.typed;
+    }
   }
   EXPECT_EQ(ParseNoteText(nullptr), -1);
 }

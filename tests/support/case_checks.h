@@ -45,6 +45,10 @@ int RunCheckedCases(const CheckedCase (&cases)[N], const char* only = nullptr, v
     if (checksFailed) failed++; else passed++;
     printf("%s %s\n", checksFailed ? "FAILED" : "ok    ", c.name);
   }
+  if (passed + failed == 0) {
+    printf("no case named %s\n", only ? only : "(none)");
+    return 1;
+  }
   printf("%d passed, %d failed\n", passed, failed);
   return failed ? 1 : 0;
 }

@@ -26,13 +26,16 @@ int RunWhilePumping(const char* commandLine, void (*pump)(double seconds), doubl
   fcntl(fds[1], F_SETFD, FD_CLOEXEC);  // the child gets its copy as descriptor 3 only
   // The shell reports the command's status on descriptor 3, which the
   // command itself does not get (a lingering grandchild would hold the pipe).
-  char line[1200];
-  int n = snprintf(line, sizeof line, "%s 3>&-; echo $? >&3", commandLine);
-  if (n < 0 || (size_t)n >= sizeof line) {
+  static const char tail[] = " 3>&-; echo $? >&3";
+  size_t length = strlen(commandLine);
+  char* line = (char*)malloc(length + sizeof tail);
+  if (!line) {
     close(fds[0]);
     close(fds[1]);
     return 0;
   }
+  memcpy(line, commandLine, length);
+  memcpy(line + length, tail, sizeof tail);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
@@ -45,6 +48,7 @@ int RunWhilePumping(const char* commandLine, void (*pump)(double seconds), doubl
   int spawned = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  free(line);
   close(fds[1]);
   if (!spawned) {
     close(fds[0]);

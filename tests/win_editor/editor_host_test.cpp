@@ -139,7 +139,9 @@ void XDo(const std::string& args, AEffect* process = nullptr) {
   static int serial;
   char done[128];
   snprintf(done, sizeof done, "/tmp/corvane-xdo-%lu-%d", GetCurrentProcessId(), ++serial);
-  std::string command = "/bin/sh -c \"xdotool " + args + "; touch " + done + "\"";
+  // The shell writes xdotool's exit status to the file, whole, once it ends.
+  std::string command = "/bin/sh -c \"xdotool " + args + "; echo $? > " + done + ".part; mv " + done + ".part " +
+                        done + "\"";
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process_info = {};
@@ -155,6 +157,14 @@ void XDo(const std::string& args, AEffect* process = nullptr) {
   DWORD start = GetTickCount();
   while (GetFileAttributesA(windowsPath.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount() - start < 10000)
     Pump(20, process);
+  // Input that never came would pass unseen: a failed or unfinished xdotool is a failed check.
+  char status[8] = {};
+  if (FILE* file = fopen(windowsPath.c_str(), "rb")) {
+    fread(status, 1, sizeof status - 1, file);
+    fclose(file);
+  }
+  if (status[0] != '0' || (status[1] != '\n' && status[1] != 0)) printf("  (xdotool %.60s: status \"%s\")\n", args.c_str(), status);
+  CHECK(status[0] == '0' && (status[1] == '\n' || status[1] == 0));
   DeleteFileA(windowsPath.c_str());
   Pump(150, process);  // the events reach the window, a frame or two is drawn
 }
@@ -354,12 +364,13 @@ void TheKeyboardPlaysTheChordThroughTheHost() {
   midiOut.clear();
   const std::string key = ScreenPoint(editor, (int)(kKeyC3X * width), (int)(kKeyY * height));
   XDo("mousemove " + key + " sleep 0.15 mousedown 1", in.effect);
-  Pump(200, in.effect);
+  PumpUntil(in.effect, [] { return CountMidi(0x90) >= 3; });
+  Pump(100, in.effect);  // and no more than the triad
   // The first channel's minor triad on channel 1, held while the button is.
   CHECK(CountMidi(0x90) == 3);
   CHECK(CountMidi(0x80) == 0);
   XDo("mouseup 1", in.effect);
-  Pump(200, in.effect);
+  PumpUntil(in.effect, [] { return CountMidi(0x80) >= 3; });
   CHECK(CountMidi(0x80) == 3);
   // A row of the picker adds its interval to the chord; the host is told nothing.
   calls.clear();
@@ -369,7 +380,7 @@ void TheKeyboardPlaysTheChordThroughTheHost() {
   CHECK(CountCalls(in.effect, audioMasterAutomate, 1) == 0);
   midiOut.clear();
   XDo("mousemove " + key + " sleep 0.15 click 1", in.effect);
-  Pump(200, in.effect);
+  PumpUntil(in.effect, [] { return CountMidi(0x80) >= 4; });
   if (CountMidi(0x90) != 4) printf("  (%d note-ons)\n", CountMidi(0x90));
   CHECK(CountMidi(0x90) == 4);
   CHECK(CountMidi(0x80) == 4);
@@ -609,7 +620,8 @@ void APresetIsSavedThroughTheDialog() {
   XDo("mousemove " + ScreenPoint(editor, (int)(kSavePresetX * width), (int)(kSavePresetY * height)) +
           " sleep 0.15 click 1 sleep 1.5 type --delay 30 chords; xdotool sleep 0.3 key Return",
       in.effect);
-  Pump(300, in.effect);
+  // The preset is written beside its name and renamed into place: once there, it is whole.
+  PumpUntil(in.effect, [&] { return GetFileAttributesA(preset.c_str()) != INVALID_FILE_ATTRIBUTES; });
   FILE* file = fopen(preset.c_str(), "rb");
   unsigned char head[4] = {};
   long size = 0;

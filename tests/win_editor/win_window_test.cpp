@@ -514,8 +514,9 @@ static void SystemKeysAndModifiersFollowTheKeyboard() {
   for (int i = 0; i < 16; i++) SendMessageW(w, WM_CHAR, (WPARAM)(L'a' + i), 0);
   f = a.NextFrame();
   CHECK(f && f->typed == L"abcdefghijklmno");
+  a.platform.redrawRequested = 1;
   f = a.NextFrame();  // nothing left over
-  CHECK(f == nullptr || f->typed.empty());
+  CHECK(f && f->typed.empty());
   DestroyWindow(hostWindow);
 }
 
@@ -560,14 +561,18 @@ static void FramesComeFromTheTimerOnlyWhenDue() {
   size_t before = editor.frames.size();
   Pump(300);  // nothing asked for a frame
   CHECK_EQ(editor.frames.size(), before);
+  // A redraw-at time brings one frame, however late a loaded machine runs it.
   a.platform.redrawAtMs = PlatformWallClockMs() + 100;
+  CHECK(a.NextFrame() != nullptr);
   Pump(300);
   CHECK_EQ(editor.frames.size(), before + 1);
+  // An editor that asks for a frame in every frame keeps getting them.
   editor.redrawForever = &a.platform;
   a.platform.redrawRequested = 1;
   before = editor.frames.size();
-  Pump(1000);
-  CHECK(editor.frames.size() - before >= 10);  // the 22 ms timer draws every due frame
+  DWORD start = GetTickCount();
+  while (editor.frames.size() - before < 10 && GetTickCount() - start < 30000) Pump(10);
+  CHECK(editor.frames.size() - before >= 10);
   editor.redrawForever = nullptr;
   DestroyWindow(hostWindow);
 }

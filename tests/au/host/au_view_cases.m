@@ -59,11 +59,13 @@ static NSRect ViewOnScreen(NSView* view) {
 }
 
 // Runs xdotool while the host keeps taking its events (a blocked host would
-// hold the X input back).
+// hold the X input back); a command that fails is a failed check.
 static int Xdo(const char* command) {
   char line[256];
   snprintf(line, sizeof line, "xdotool %s", command);
-  return RunWhilePumping(line, PumpEvents, 10.0);
+  int ok = RunWhilePumping(line, PumpEvents, 10.0);
+  if (!ok) HostFail(__FILE__, __LINE__, "xdotool %s failed", command);
+  return ok;
 }
 
 // x, y from the view's top-left corner.

@@ -207,11 +207,18 @@ NSRect HostViewOnScreen(NSView* view) {
   return r;
 }
 
-// Runs xdotool with the arguments while the events keep flowing.
+// Runs xdotool with the arguments while the events keep flowing; a command
+// that fails is a failed check (input that never came would pass unseen).
 int Xdo(const char* command) {
-  char line[1024];
-  snprintf(line, sizeof line, "xdotool %s", command);
+  size_t size = strlen(command) + 16;
+  char* line = (char*)malloc(size);
+  snprintf(line, size, "xdotool %s", command);
   int ok = RunWhilePumping(line, Pump, 20.0);
+  free(line);
+  if (!ok) {
+    printf("  FAIL xdotool %.80s\n", command);
+    failures++;
+  }
   Pump(0.05);
   return ok;
 }
